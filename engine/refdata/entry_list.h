@@ -1,0 +1,32 @@
+// Growable lists of texts held in shared string blocks: the valid-entry list of every field,
+// the subject codes and the postcodes. Filled at start-up, read-only afterwards.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct ListIndex;  // a lookup index built beside a list once it is complete
+
+struct EntryList {
+    uint32_t count;
+    uint32_t capacity;
+    const char** items;
+    const ListIndex* index;  // null until list_build_index; lookups then scan the items
+};
+
+// Figures of the loader that is running: entries filed, bytes needed, reallocations made.
+struct LoadStats {
+    uint32_t entries;
+    uint32_t bytes;
+    uint32_t reallocations;
+};
+extern LoadStats load_stats;
+
+const char* stralloc(const char* text);
+int list_add(EntryList& list, const char* text);
+void list_shrink(EntryList& list);
+void list_build_index(EntryList& list);
+
+// 1 when the text (length bytes) equals one of the list's entries exactly: the answer of a
+// linear scan in list order, found through the index when the list has one.
+int list_contains(const EntryList& list, const char* text, std::size_t length);

@@ -1,0 +1,127 @@
+// The field dispatcher: selection, the rule call, the finding in the chosen report style,
+// and the counts per rule and in the run totals.
+#include <cstring>
+
+#include "engine/refdata/refdata.h"
+#include "engine/report/batch.h"
+#include "engine/report/error_report.h"
+#include "engine/run/run.h"
+#include "engine/run/switches.h"
+
+int current_field = 0;
+uint32_t rule_severity = 0;
+uint32_t error_count = 0;
+uint32_t warning_count = 0;
+uint32_t warning_limit_reached = 0;
+
+namespace {
+
+constexpr std::size_t IDENTIFIER_SIZE = 17;
+constexpr std::size_t DATA_SIZE = 128;
+
+char identifier_text[IDENTIFIER_SIZE];
+char data_text[DATA_SIZE];
+
+void copy_bounded(char* out, std::size_t size, const char* text) {
+    std::size_t n = 0;
+    while (n + 1 < size && text[n] != '\0') {
+        out[n] = text[n];
+        ++n;
+    }
+    out[n] = '\0';
+}
+
+const char* field_data(int index) {
+    if (run_settings.input_format == FORMAT_FIXED) {
+        copy_bounded(data_text, DATA_SIZE, field_cut(index));
+    } else {
+        const uint32_t position = field_def(index).position;
+        copy_bounded(data_text, DATA_SIZE, position < LINE_BUFFER_SIZE ? line_buffer + position : "");
+    }
+    return data_text;
+}
+
+void count_rule(uint32_t rule) {
+    RuleEntry* rows = active_kit.rules;
+    for (uint32_t i = 0; i < kit_descriptor().rule_count; ++i) {
+        if (rows[i].rule_number == rule) {
+            ++rows[i].count;
+            rows[i].severity = rule_severity;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+unsigned first_failing(const Rule* rules, std::size_t count) {
+    rule_severity = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (rules[i].fails() && !rule_ignored(rules[i].number)) {
+            rule_severity = rules[i].severity;
+            return rules[i].number;
+        }
+    }
+    return 0;
+}
+
+int rule_ignored(uint32_t rule) {
+    for (uint32_t i = 0; i < run_settings.ignore_count; ++i)
+        if (run_settings.ignore_list[i] == rule) return 1;
+    return 0;
+}
+
+uint32_t dispatch_field(int index) {
+    const RunSettings& s = run_settings;
+    FLD& field = field_def(index);
+    if (s.only_selected ? field.selected != 1 : field.selected == 1) return 0;
+
+    copy_bounded(identifier_text, IDENTIFIER_SIZE, field_cut(static_cast<int>(kit_descriptor().key_field)));
+
+    const uint32_t rule = field.rule();
+    const uint32_t threshold = s.warning_level;
+
+    auto finding = [&] {
+        return Finding{line_number, identifier_text, field.number, field.name, rule, rule_severity,
+                       error_text(rule), field_data(index)};
+    };
+
+    if (s.batch_mode) {
+        if (rule_severity != 0) {
+            const Finding f = finding();
+            write_batch_finding(error_file, f);
+            if (rule_severity >= 10 && rule != 0) write_standard_line(batch_errors_file, f);
+            if (rule_severity < 10 && rule != 0 && warning_count < s.warning_limit)
+                write_standard_line(batch_warnings_file, f);
+            if (warning_count == s.warning_limit && warning_limit_reached == 0) {
+                warning_limit_reached = 1;
+                std::fprintf(batch_warnings_file, "\nNo of Warnings has reached %u\n ", warning_count);
+            }
+        }
+    } else if (s.database_style) {
+        if (s.verbose) {
+            write_database_line(error_file, finding());
+        } else {
+            if (rule == 0) return 0;
+            if (rule_severity > threshold) write_database_line(error_file, finding());
+        }
+    } else if (s.raw_style) {
+        if (s.verbose) {
+            write_raw_line(error_file, finding());
+        } else {
+            if (rule == 0) return 0;
+            if (rule_severity >= threshold) write_raw_line(error_file, finding());
+        }
+    } else if (s.verbose || (rule != 0 && rule_severity >= threshold)) {
+        write_standard_line(error_file, finding());
+    }
+
+    if (rule == 0) return 0;
+    count_rule(rule);
+    if (rule_severity >= 10) {
+        ++error_count;
+        return rule;
+    }
+    if (s.batch_mode || rule_severity >= threshold) ++warning_count;
+    return 0;
+}

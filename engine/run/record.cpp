@@ -1,0 +1,139 @@
+// The current data line, the three splitters that mark its fields in place, and the views
+// through which rules read a field. Views copy into static buffers of their own.
+#include <cstring>
+
+#include "engine/run/run.h"
+#include "engine/run/switches.h"
+
+Kit active_kit{};
+char line_buffer[LINE_BUFFER_SIZE];
+
+namespace {
+
+char value_buffer[VIEW_BUFFER_SIZE];
+char value2_buffer[VIEW_BUFFER_SIZE];
+char cut_buffer[VIEW_BUFFER_SIZE];
+char part_buffer[VIEW_BUFFER_SIZE];
+
+bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Copies at most `limit` characters from line_buffer at `start`, stopping at a NUL or at the
+// end of the buffer, so no position or count can read outside line_buffer.
+const char* copy_out(char* out, std::size_t start, std::size_t limit) {
+    std::size_t n = 0;
+    if (limit > VIEW_BUFFER_SIZE - 1) limit = VIEW_BUFFER_SIZE - 1;
+    while (n < limit && start + n < LINE_BUFFER_SIZE && line_buffer[start + n] != '\0') {
+        out[n] = line_buffer[start + n];
+        ++n;
+    }
+    out[n] = '\0';
+    return out;
+}
+
+const char* value_into(char* out, int index) {
+    const FLD& f = field_def(index);
+    std::size_t limit = run_settings.input_format == FORMAT_FIXED ? f.length : VIEW_BUFFER_SIZE - 1;
+    return copy_out(out, f.position, limit);
+}
+
+}  // namespace
+
+int default_variant_test(int variant) { return variant == 0 ? 1 : 0; }
+
+const char* field_value(int index) { return value_into(value_buffer, index); }
+const char* field_value2(int index) { return value_into(value2_buffer, index); }
+
+const char* field_cut(int index) {
+    const FLD& f = field_def(index);
+    return copy_out(cut_buffer, f.position, f.length);
+}
+
+const char* field_part(int index, int start, int count) {
+    if (start < 0 || count <= 0) {
+        part_buffer[0] = '\0';
+        return part_buffer;
+    }
+    return copy_out(part_buffer, std::size_t{field_def(index).position} + static_cast<std::size_t>(start),
+                    static_cast<std::size_t>(count));
+}
+
+int field_index(const char* name) {
+    for (uint32_t i = 0; i < field_count(); ++i)
+        if (std::strncmp(field_def(static_cast<int>(i)).name, name, sizeof(FLD::name)) == 0 &&
+            std::strlen(name) < sizeof(FLD::name))
+            return static_cast<int>(i);
+    return 0;
+}
+
+int split_csv(char* line) {
+    const int fields = static_cast<int>(field_count());
+    bool inside = false;
+    int found = 1;
+    if (line[0] == '"') {
+        line[0] = '\0';
+        field_def(0).position = static_cast<uint32_t>(1 + (line - line_buffer));
+        inside = true;
+    } else {
+        field_def(0).position = static_cast<uint32_t>(line - line_buffer);
+        if (line[0] == '\0') return 1;
+    }
+    for (char* p = line + (inside ? 1 : 0); *p != '\0' && found < fields; ++p) {
+        if (*p == '"') {
+            inside = !inside;
+            if (!inside) {
+                char next = p[1];
+                if (next != '\0' && next != ',' && next != '\n' && next != '\r') return -1;
+            }
+        } else if (*p == ',' && !inside) {
+            if (p > line && p[-1] == '"') p[-1] = '\0';
+            char* start;
+            if (p[1] == '"') {
+                p[0] = '\0';
+                p[1] = '\0';
+                start = p + 2;
+                inside = true;
+            } else {
+                p[0] = '\0';
+                start = p + 1;
+            }
+            FLD& next = field_def(found);
+            next.position = static_cast<uint32_t>(start - line_buffer);
+            if (found == fields - 1) {
+                std::size_t rest = std::strlen(start);
+                if (rest > 0 && start[rest - 1] == '"') start[rest - 1] = '\0';
+            }
+            ++found;
+            p = start - 1;  // the loop's ++p moves to the next field's first character
+        }
+    }
+    return found;
+}
+
+int split_tab(char* line) {
+    const int fields = static_cast<int>(field_count());
+    int found = 1;
+    field_def(0).position = static_cast<uint32_t>(line - line_buffer);
+    for (char* p = line; *p != '\0' && found < fields; ++p) {
+        if (*p == '\t') {
+            *p = '\0';
+            field_def(found).position = static_cast<uint32_t>(p + 1 - line_buffer);
+            ++found;
+        }
+    }
+    return found;
+}
+
+int split_fixed(char* line) {
+    int found = 0;
+    for (uint32_t i = 0; i < field_count(); ++i) {
+        const FLD& f = field_def(static_cast<int>(i));
+        if (f.position + f.length > line_length) break;
+        for (uint32_t k = f.length; k > 0; --k) {
+            char& c = line[f.position + k - 1];
+            if (!is_white(c)) break;
+            c = '\0';
+        }
+        ++found;
+    }
+    return found;
+}

@@ -1,0 +1,166 @@
+// The validation run: the record layout a kit describes (FLD, KitDescriptor, RuleEntry),
+// the current data line and its field views, the dispatcher's state, and the entry point
+// that a kit's main() calls. Everything here is process-wide and lives for the whole run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+#include "engine/refdata/entry_list.h"
+
+using RuleFunction = unsigned (*)();
+using VariantTest = int (*)(int);
+
+// One field definition. The kit compiles in number to variant_test; the splitters rewrite
+// position (separated input), the loaders fill the valid-entry list, -i sets selected.
+struct FLD {
+    uint32_t number;
+    char name[16];
+    uint32_t type;
+    uint32_t length;
+    uint32_t position;
+    uint32_t g5_output;
+    RuleFunction rule;
+    VariantTest variant_test;
+    EntryList list;  // the field's valid-entry list: list_count, list_capacity, list_items
+    uint32_t selected;
+};
+
+// The default variant test: a field applies to the standard record variant only.
+int default_variant_test(int variant);
+
+// One row of the kit's rule table; count grows during the run, severity is the last stored.
+struct RuleEntry {
+    uint32_t field_number;
+    uint32_t rule_number;
+    uint32_t severity;
+    uint32_t count;
+};
+
+struct KitDescriptor {
+    uint32_t uses_postcodes;
+    uint32_t uses_subject_codes;
+    char rules_version[4];
+    char date_written[20];
+    uint32_t record_type_number;
+    char kit_id[8];
+    uint32_t fixed_record_length;
+    uint32_t field_count;
+    uint32_t rule_count;
+    char valid_entry_file[12];
+    char error_report_file[12];
+    char error_text_file[12];
+    char errors_suffix[8];
+    char warnings_suffix[12];
+    char summary_suffix[12];
+    char run_info_suffix[8];
+    char rules_list_file[12];
+    uint32_t key_field;
+};
+
+// Everything the engine needs of a kit. The tables are the kit's own mutable arrays.
+struct Kit {
+    const KitDescriptor* descriptor;
+    FLD* fields;       // the FieldTable, descriptor->field_count rows
+    RuleEntry* rules;  // the RuleTable, descriptor->rule_count rows
+};
+
+// The kit being run. Set once by run_kit (or by a test) before anything else is called.
+extern Kit active_kit;
+inline const KitDescriptor& kit_descriptor() { return *active_kit.descriptor; }
+inline FLD& field_def(int index) { return active_kit.fields[index]; }
+inline uint32_t field_count() { return active_kit.descriptor->field_count; }
+
+// ---- A field's rules as data --------------------------------------------------------------
+// Each field lists its rules in the order they are tested; one engine function applies the
+// protocol: severity 0 on entry, the first failing rule that -j does not ignore is reported.
+struct Rule {
+    uint32_t number;
+    uint32_t severity;
+    bool (*fails)();
+};
+
+unsigned first_failing(const Rule* rules, std::size_t count);
+template <std::size_t N>
+unsigned first_failing(const Rule (&rules)[N]) {
+    return first_failing(rules, N);
+}
+
+// Compile-time proof that a field's rule list holds exactly the RuleTable rows of that field:
+// every listed rule is a row of the field, no rule is listed twice, and no row is missing.
+constexpr bool rules_match_table(const Rule* rules, std::size_t rule_count, const RuleEntry* table,
+                                 std::size_t table_count, uint32_t field_number) {
+    std::size_t rows_of_field = 0;
+    for (std::size_t t = 0; t < table_count; ++t)
+        if (table[t].field_number == field_number) ++rows_of_field;
+    if (rows_of_field != rule_count) return false;
+    for (std::size_t r = 0; r < rule_count; ++r) {
+        bool found = false;
+        for (std::size_t t = 0; t < table_count; ++t)
+            if (table[t].rule_number == rules[r].number)
+                found = table[t].field_number == field_number && table[t].severity == rules[r].severity;
+        if (!found) return false;
+        for (std::size_t q = 0; q < r; ++q)
+            if (rules[q].number == rules[r].number) return false;
+    }
+    return true;
+}
+
+// Compile-time proof that rule numbers are five-digit and unique in a kit and that the rows
+// of one field stand together in record order.
+constexpr bool rule_table_well_formed(const RuleEntry* table, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (table[i].rule_number < 10000 || table[i].rule_number > 99999) return false;
+        if (i > 0 && table[i].field_number < table[i - 1].field_number) return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (table[j].rule_number == table[i].rule_number) return false;
+    }
+    return true;
+}
+
+// ---- The current line and its views ----------------------------------------------------------
+constexpr std::size_t LINE_BUFFER_SIZE = 4096;
+constexpr std::size_t LINE_READ_SIZE = 4095;  // a read takes at most 4094 characters
+constexpr std::size_t VIEW_BUFFER_SIZE = 1024;
+
+extern char line_buffer[LINE_BUFFER_SIZE];
+
+const char* field_value(int index);
+const char* field_value2(int index);
+const char* field_cut(int index);
+const char* field_part(int index, int start, int count);
+int field_index(const char* name);
+
+int split_csv(char* line);
+int split_tab(char* line);
+int split_fixed(char* line);
+
+// ---- Dispatcher state ------------------------------------------------------------------------
+extern int current_field;
+extern uint32_t rule_severity;
+extern uint32_t error_count;
+extern uint32_t warning_count;
+extern uint32_t warning_limit_reached;
+
+int rule_ignored(uint32_t rule);
+uint32_t dispatch_field(int index);
+
+// ---- Driver state ----------------------------------------------------------------------------
+constexpr std::size_t PROGRAM_NAME_SIZE = 256;
+constexpr std::size_t MESSAGE_SIZE = 512;
+
+extern char program_name[PROGRAM_NAME_SIZE];
+extern uint32_t line_number;
+extern uint32_t line_length;
+extern int32_t fields_found;
+extern char institution_id[5];
+extern int8_t data_checksum;
+extern uint32_t start_time;
+extern uint32_t end_time;
+extern char message_buffer[MESSAGE_SIZE];
+
+void debug_print(const char* text, uint32_t level);
+
+// Runs one validation of the kit from its command line; never returns.
+[[noreturn]] void run_kit(const Kit& kit, int argc, char** argv);

@@ -1,0 +1,104 @@
+// The splitters and field views over the current line.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/run/run.h"
+#include "engine/run/switches.h"
+#include "test_kit.h"
+
+namespace {
+
+void load_line(const char* text) {
+    std::memset(line_buffer, 0, sizeof line_buffer);
+    std::strcpy(line_buffer, text);
+    line_length = static_cast<uint32_t>(std::strlen(text));
+}
+
+struct CsvCase {
+    const char* line;
+    int found;
+    const char* values[3];
+};
+
+class SplitCsv : public ::testing::TestWithParam<CsvCase> {};
+
+TEST_P(SplitCsv, SplitsFieldsInPlace) {
+    test_kit::activate();
+    run_settings.input_format = FORMAT_CSV;
+    const CsvCase& c = GetParam();
+    load_line(c.line);
+    ASSERT_EQ(split_csv(line_buffer), c.found);
+    if (c.found < 0) return;
+    for (int i = 0; i < 3; ++i) EXPECT_STREQ(field_value(i), c.values[i]) << "field " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitCsv,
+    ::testing::Values(CsvCase{"a,b,c", 3, {"a", "b", "c"}},
+                      CsvCase{"\"a\",\"b\",c", 3, {"a", "b", "c"}},
+                      CsvCase{"x,\"A,B\",c", 3, {"x", "A,B", "c"}},
+                      CsvCase{"x,\"A\"B,c", -1, {}},
+                      CsvCase{"a,b,c,d,e", 3, {"a", "b", "c,d,e"}},
+                      CsvCase{"a,b,\"c\"", 3, {"a", "b", "c"}},
+                      CsvCase{"a,b", 2, {"a", "b", ""}},
+                      CsvCase{"", 1, {"", "", ""}}));
+
+TEST(SplitCsv, QuotedFirstFieldStartsAfterQuote) {
+    test_kit::activate();
+    load_line("\"ab\",\"c\",d");
+    split_csv(line_buffer);
+    EXPECT_EQ(field_def(0).position, 1u);
+}
+
+TEST(FieldViews, CutLimitsSeparatedValueToDeclaredLength) {
+    test_kit::activate();
+    run_settings.input_format = FORMAT_CSV;
+    load_line("1234567,b,c");
+    split_csv(line_buffer);
+    EXPECT_STREQ(field_value(0), "1234567");
+    EXPECT_STREQ(field_cut(0), "1234");
+    EXPECT_STREQ(field_part(0, 5, 10), "67");
+}
+
+TEST(FieldViews, FixedLengthTrimsTrailingBlanksOnly) {
+    test_kit::activate();
+    run_settings.input_format = FORMAT_FIXED;
+    load_line(" AB ZZ  N   ");
+    EXPECT_EQ(split_fixed(line_buffer), 3);
+    EXPECT_STREQ(field_value(0), " AB");
+    EXPECT_STREQ(field_value(1), "ZZ");
+    EXPECT_STREQ(field_value(2), "  N");
+    load_line("AB  C");
+    EXPECT_EQ(split_fixed(line_buffer), 1);
+    run_settings.input_format = FORMAT_CSV;
+}
+
+TEST(FieldViews, TabSeparatedHasNoQuoting) {
+    test_kit::activate();
+    run_settings.input_format = FORMAT_TAB;
+    load_line("a\t\"b\"\tc\td");
+    EXPECT_EQ(split_tab(line_buffer), 3);
+    EXPECT_STREQ(field_value(1), "\"b\"");
+    EXPECT_STREQ(field_value(2), "c\td");
+    run_settings.input_format = FORMAT_CSV;
+}
+
+TEST(FieldViews, PartNeverReadsPastTheLineBuffer) {
+    test_kit::activate();
+    load_line("a,b,c");
+    split_csv(line_buffer);
+    field_def(2).position = LINE_BUFFER_SIZE - 2;
+    EXPECT_STREQ(field_part(2, 100, 1000), "");
+    EXPECT_STREQ(field_value(2), "");
+}
+
+TEST(FieldIndex, UnknownNameGivesFirstField) {
+    test_kit::activate();
+    EXPECT_EQ(field_index("CODE"), 1);
+    EXPECT_EQ(field_index("code"), 0);
+    EXPECT_EQ(field_index("NOPE"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// A tiny kit of three fields and four rules that drives the engine without either real kit.
+#pragma once
+
+#include <array>
+
+#include "engine/run/run.h"
+
+namespace test_kit {
+
+inline bool code_fails = false;  // set by a test: field CODE fails its rule 10002
+inline bool note_warns = false;  // set by a test: field NOTE fails its warning rule 10004
+
+inline constexpr auto rule_catalogue = std::to_array<RuleEntry>({
+    {1, 10001, 99, 0},
+    {2, 10002, 99, 0},
+    {2, 10003, 99, 0},
+    {3, 10004, 9, 0},
+});
+
+inline const Rule id_rules[] = {
+    {10001, 99, [] { return field_value(0)[0] == '\0'; }},
+};
+inline const Rule code_rules[] = {
+    {10002, 99, [] { return code_fails; }},
+    {10003, 99, [] { return field_value(1)[0] == 'Z'; }},
+};
+inline const Rule note_rules[] = {
+    {10004, 9, [] { return note_warns; }},
+};
+
+inline unsigned id_rule() { return first_failing(id_rules); }
+inline unsigned code_rule() { return first_failing(code_rules); }
+inline unsigned note_rule() { return first_failing(note_rules); }
+
+inline const KitDescriptor descriptor = {
+    1, 1, "0.1", "2026-01-01 00:00:00", 99, "70099", 10, 3, 4,
+    "70099va.csv", "70099.err", "70099.bin", ".ERRORS", ".WARNINGS", ".SUMMARY", ".INF", "70099rl.csv", 0,
+};
+
+inline FLD fields[3] = {
+    {1, "ID", 1, 4, 0, 1, id_rule, default_variant_test, {}, 0},
+    {2, "CODE", 1, 2, 4, 1, code_rule, default_variant_test, {}, 0},
+    {3, "NOTE", 1, 4, 6, 1, note_rule, default_variant_test, {}, 0},
+};
+
+inline std::array<RuleEntry, 4> rules = rule_catalogue;
+
+// Makes the test kit the active one with fresh counts and positions.
+inline void activate() {
+    rules = rule_catalogue;
+    fields[0].position = 0;
+    fields[1].position = 4;
+    fields[2].position = 6;
+    for (FLD& f : fields) f.selected = 0;
+    code_fails = false;
+    note_warns = false;
+    active_kit = Kit{&descriptor, fields, rules.data()};
+}
+
+}  // namespace test_kit
