@@ -1,6 +1,7 @@
 // Every layout of the error report, its header and the batch finding record.
 #include "engine/report/error_report.h"
 
+#include "engine/report/batch.h"
 #include "engine/run/run.h"
 #include "engine/run/switches.h"
 
@@ -28,7 +29,8 @@ constexpr const char* LINE_STRUCTURE_ERROR = "\n%-16s Line %08lu: Data Structure
 void write_report_header() {
     const RunSettings& s = run_settings;
     if (s.batch_mode) {
-        // The batch files get their header when they are opened.
+        write_batch_header(batch_errors_file);
+        write_batch_header(batch_warnings_file);
         return;
     }
     if (s.raw_style) return;

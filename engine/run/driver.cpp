@@ -1,8 +1,21 @@
-// The run driver: start-up, the line loop and the end of the run.
+// The run driver: start-up, the line loop and the end of the run, the same in every kit.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
+#include "engine/refdata/refdata.h"
+#include "engine/report/batch.h"
+#include "engine/report/error_report.h"
+#include "engine/report/rule_summary.h"
+#include "engine/report/run_records.h"
+#include "engine/report/settings_store.h"
+#include "engine/run/fatal.h"
+#include "engine/run/line_reader.h"
 #include "engine/run/run.h"
+#include "engine/run/switches.h"
 
 char program_name[PROGRAM_NAME_SIZE];
 uint32_t line_number = 0;
@@ -14,9 +27,225 @@ uint32_t start_time = 0;
 uint32_t end_time = 0;
 char message_buffer[MESSAGE_SIZE];
 
-void debug_print(const char*, uint32_t) {}
+namespace {
 
-void run_kit(const Kit& kit, int, char**) {
+constexpr const char* ENGINE_VERSION_MAJOR = "2";
+constexpr const char* ENGINE_VERSION_MINOR = "27";
+
+constexpr const char* MSG_ILLEGAL_CHARACTER =
+    "\nIllegal character (%c) in Data File, Line %lu at position %d.\nProcessing terminated due to illegal character.\n";
+constexpr const char* MSG_MISPLACED_QUOTE = "Illegal character (\") in Data File\n";
+constexpr const char* MSG_ONLY_FIELDS = "Only %d fields in Line %08lu\n";
+constexpr const char* MSG_ONLY_FULL_FIELDS = "Only %d full field(s) in Line %08lu\n";
+constexpr const char* MSG_ZERO_LENGTH = "Zero length line(ln= %08lu) in Data File.";
+constexpr const char* MSG_MAX_ERRORS = "\nThe maximum number of errors has been exceeded.\nProcessing will be terminated.\n";
+
+LineReader data_reader;
+char record_id[6];
+
+bool is_white(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+uint32_t now() { return static_cast<uint32_t>(std::time(nullptr)); }
+
+void copy_cut(char* out, std::size_t size, const char* text) {
+    std::snprintf(out, size, "%s", text);
+}
+
+// Opens the data file for reading; a folder is refused like a file that does not exist.
+std::FILE* open_data_file(const char* name) {
+    std::FILE* f = std::fopen(name, "rb");
+    if (f == nullptr) return nullptr;
+    struct stat info {};
+    if (fstat(fileno(f), &info) != 0 || S_ISDIR(info.st_mode)) {
+        std::fclose(f);
+        return nullptr;
+    }
+    return f;
+}
+
+void write_banner() {
+    const KitDescriptor& kit = kit_descriptor();
+    std::fputs("QOVA Record Validation Program\n", stderr);
+    std::fprintf(stderr, "%s.\n", program_name);
+    std::fprintf(stderr, "Validation Rules Version %s\n", kit.rules_version);
+    std::fprintf(stderr, "Date written: %s\n", kit.date_written);
+    std::snprintf(message_buffer, MESSAGE_SIZE, "Sizeof FLD:%u\n", static_cast<unsigned>(sizeof(FLD)));
+    debug_print(message_buffer, 1);
+}
+
+std::FILE* open_interactive_files() {
+    const RunSettings& s = run_settings;
+    std::printf("Processing data file %s.\n", s.input_name);
+    std::FILE* data = open_data_file(s.input_name);
+    if (data == nullptr) {
+        std::fprintf(stderr, "Can't open: %s\n", s.input_name);
+        internal_error(IERR_FINPUT);
+    }
+    error_file = std::fopen(s.error_report_name, "w");
+    if (error_file == nullptr) {
+        std::fprintf(stderr, "Can't open: %s\n", s.error_report_name);
+        internal_error(IERR_FOUTPUT);
+    }
+    return data;
+}
+
+void write_first_run_info_keys() {
+    const KitDescriptor& kit = kit_descriptor();
+    const char* path = run_settings.run_info_name;
+    if (!run_settings.batch_mode) {
+        std::snprintf(message_buffer, MESSAGE_SIZE, "%s.%s", ENGINE_VERSION_MAJOR, ENGINE_VERSION_MINOR);
+        settings_set("Main", "Version", message_buffer, path);
+    }
+    settings_set("Main", "RulesVersion", kit.rules_version, path);
+    settings_set("Main", "DateWritten", kit.date_written, path);
+}
+
+// Tests every character of the line and folds it into the checksum.
+void scan_characters() {
+    for (uint32_t i = 0; line_buffer[i] != '\0'; ++i) {
+        const auto c = static_cast<unsigned char>(line_buffer[i]);
+        if (c < 0x20 || c > 0x7F) {
+            std::snprintf(message_buffer, MESSAGE_SIZE, MSG_ILLEGAL_CHARACTER, c,
+                          static_cast<unsigned long>(line_number), static_cast<int>(i + 1));
+            structure_error(message_buffer);
+        }
+        if (!is_white(c)) data_checksum = static_cast<int8_t>(data_checksum ^ static_cast<int8_t>(c));
+    }
+}
+
+void structure_error_count(const char* format) {
+    std::snprintf(message_buffer, MESSAGE_SIZE, format, static_cast<int>(fields_found),
+                  static_cast<unsigned long>(line_number));
+    structure_error(message_buffer);
+}
+
+void split_line() {
+    if (line_length == 0) {
+        std::snprintf(message_buffer, MESSAGE_SIZE, MSG_ZERO_LENGTH, static_cast<unsigned long>(line_number));
+        structure_error(message_buffer);
+        record_id[0] = '\0';
+        return;
+    }
+    const int32_t count = static_cast<int32_t>(field_count());
+    switch (run_settings.input_format) {
+        case FORMAT_TAB:
+            split_tab(line_buffer);
+            copy_cut(record_id, sizeof record_id, field_cut(0));
+            break;
+        case FORMAT_FIXED:
+            fields_found = split_fixed(line_buffer);
+            copy_cut(record_id, sizeof record_id, field_cut(0));
+            if (fields_found < count && record_id[2] == '0') structure_error_count(MSG_ONLY_FULL_FIELDS);
+            break;
+        default:
+            fields_found = split_csv(line_buffer);
+            if (fields_found == -1) structure_error(MSG_MISPLACED_QUOTE);
+            copy_cut(record_id, sizeof record_id, field_cut(0));
+            if (fields_found < count && record_id[2] == '0') structure_error_count(MSG_ONLY_FIELDS);
+            break;
+    }
+}
+
+void validate_fields() {
+    const RunSettings& s = run_settings;
+    const int count = static_cast<int>(field_count());
+    for (current_field = 0; current_field < count; ++current_field) {
+        if (s.batch_mode) {
+            const uint32_t result = dispatch_field(current_field);
+            write_batch_field(result, current_field, batch_output);
+        } else if (!s.no_validation) {
+            dispatch_field(current_field);
+        }
+    }
+}
+
+// The line loop. Returns with line_number one past the last line processed.
+void run_lines() {
+    const RunSettings& s = run_settings;
+    line_number = 1;
+    std::memset(line_buffer, 0, sizeof line_buffer);
+    std::size_t read;
+    while ((read = data_reader.read_line(line_buffer, LINE_READ_SIZE)) > 0) {
+        if (s.error_limit != 0 && error_count >= s.error_limit) break;
+        const uint32_t errors_before = error_count;
+
+        line_length = static_cast<uint32_t>(std::strlen(line_buffer));
+        if (line_length > 0 && line_buffer[line_length - 1] == '\n') line_buffer[--line_length] = '\0';
+        for (uint32_t end = line_length; end > 0 && (line_buffer[end - 1] == '\r' || line_buffer[end - 1] == '\n');
+             --end)
+            line_buffer[end - 1] = '\0';
+
+        scan_characters();
+        split_line();
+        if (line_number == 1) copy_cut(institution_id, sizeof institution_id, field_cut(1));
+        if (s.batch_mode && s.batch_number != 0) write_batch_prefix();
+        validate_fields();
+
+        if (!s.quiet) {
+            if ((line_number - 1) % 50 == 0) std::printf("\n%08lu: ", static_cast<unsigned long>(line_number - 1));
+            std::putchar(error_count == errors_before ? '.' : 'X');
+        }
+        ++line_number;
+        if (s.error_limit != 0 && error_count > s.error_limit && !s.batch_mode) std::fputs(MSG_MAX_ERRORS, stdout);
+
+        std::memset(line_buffer, 0, read);
+        if (s.batch_mode) std::fputc('\n', batch_output);
+    }
+}
+
+// Closes an output stream; false when it could not be written completely.
+bool close_output(std::FILE* f) {
+    if (f == nullptr) return true;
+    const bool ok = std::fflush(f) == 0 && std::ferror(f) == 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+void debug_print(const char* text, uint32_t level) {
+    if (level <= run_settings.debug_level) std::printf("%s\n", text);
+}
+
+void run_kit(const Kit& kit, int argc, char** argv) {
     active_kit = kit;
-    std::exit(1);
+    start_time = now();
+    std::snprintf(program_name, PROGRAM_NAME_SIZE, "%s", argc > 0 && argv[0] != nullptr ? argv[0] : "");
+
+    parse_switches(argc, argv);
+    RunSettings& s = run_settings;
+    if (s.batch_mode)
+        batch_overrides();
+    else
+        write_banner();
+
+    std::FILE* data = s.batch_mode ? open_batch_files() : open_interactive_files();
+    data_reader.attach(data);
+    std::remove(s.run_info_name);
+    load_reference_data();
+    write_report_header();
+    write_first_run_info_keys();
+
+    run_lines();
+
+    --line_number;
+    bool outputs_complete = !data_reader.failed();
+    if (s.batch_mode) {
+        write_rule_summary();
+        std::fclose(data);
+        outputs_complete = close_batch_files() != 0 && outputs_complete;
+    } else {
+        std::fclose(data);
+        outputs_complete = close_output(error_file) && outputs_complete;
+        error_file = nullptr;
+    }
+    end_time = now();
+    outputs_complete = finish_run(argc, argv) != 0 && outputs_complete;
+    if (s.explain) release_error_texts();
+    if (s.wait_key) wait_for_key();
+    if (!outputs_complete || !close_output(stdout)) {
+        // A run whose outputs are incomplete never reports success.
+        if (!s.batch_mode) std::fputs("The data file could not be read or an output could not be written completely.\n", stderr);
+        internal_error(IERR_FOUTPUT);
+    }
+    std::exit(error_count == 0 ? 1 : 0);
 }

@@ -1,0 +1,37 @@
+// The one reader of text files: lines as a text-mode stream gives them on every platform.
+// A carriage return directly before a line feed belongs to the line end, and a byte 0x1A
+// ends the input.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+class LineReader {
+public:
+    LineReader() = default;
+    explicit LineReader(std::FILE* file) : file_(file) {}
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    void attach(std::FILE* file);
+    // Reads at most size - 1 characters, up to and including the next line feed, and ends
+    // them with a NUL. Returns the number of bytes stored (NUL bytes of the input included);
+    // 0 at the end of the input.
+    std::size_t read_line(char* out, std::size_t size);
+    // Starts reading again from the beginning of the file.
+    void rewind();
+    // 1 once a read of the file failed (as opposed to reaching its end).
+    bool failed() const { return failed_; }
+
+private:
+    int get();
+    bool fill();
+
+    static constexpr std::size_t BUFFER_SIZE = 1 << 16;
+    std::FILE* file_ = nullptr;
+    unsigned char buffer_[BUFFER_SIZE];
+    std::size_t pos_ = 0;
+    std::size_t len_ = 0;
+    bool ended_ = false;
+    bool failed_ = false;
+};
