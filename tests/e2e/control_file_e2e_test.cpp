@@ -66,7 +66,7 @@ TEST(ControlFile, CreatedWithEveryKeyAndTheFullAdvice) {
     EXPECT_FALSE(w.exists("0123_062.ctl.tmp"));
 }
 
-TEST(ControlFile, UserValuesStayAndAMisnamedDataFileIsPointedOut) {
+TEST(ControlFile, UserValuesStayAndOnlyTheMissingKeysAreAdvised) {
     KitFolder w;
     w.write("returns.csv", contract_line());
     w.write("0123_062.ctl",
@@ -78,8 +78,7 @@ TEST(ControlFile, UserValuesStayAndAMisnamedDataFileIsPointedOut) {
     EXPECT_EQ(r.out.substr(at),
               "    Checksum=" + std::to_string(checksum(contract_line())) + "\n    Email=\n    Fax=\n"
               "\nNote - the following action(s) need to be taken.\n"
-              "    Edit the control file to include either a Contact Email or Fax #.\n"
-              "    The Data File should be called 0123_062.csv.\n");
+              "    Edit the control file to include either a Contact Email or Fax #.\n");
     EXPECT_EQ(get(w, "Contact", "Name"), "Ann Smith");
     EXPECT_EQ(get(w, "Contact", "Telephone"), "01234 567");
     EXPECT_EQ(get(w, "Control", "Transaction"), "Amend");
