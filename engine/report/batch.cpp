@@ -125,7 +125,9 @@ void write_batch_field(uint32_t result, int index, std::FILE* out) {
 }
 
 int field_applies(int index) {
-    if (field_cut(0)[2] == '0') return 1;
+    // The record variant digit is the third character of the record identifier, if it has one.
+    const char* record_id = field_cut(0);
+    if (record_id[0] != '\0' && record_id[1] != '\0' && record_id[2] == '0') return 1;
     return field_def(index).variant_test(0);
 }
 

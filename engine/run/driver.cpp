@@ -47,8 +47,11 @@ bool is_white(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 uint32_t now() { return static_cast<uint32_t>(std::time(nullptr)); }
 
+// Copies a text cut to size - 1 characters; the rest of out is cleared, so a short text
+// never leaves characters of an earlier one behind it.
 void copy_cut(char* out, std::size_t size, const char* text) {
-    std::snprintf(out, size, "%s", text);
+    std::strncpy(out, text, size - 1);
+    out[size - 1] = '\0';
 }
 
 // Opens the data file for reading; a folder is refused like a file that does not exist.

@@ -189,6 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"G5", "AB0,Z,NOTE", {0, 0, 10004}, "AB0 Z ####"}),
     [](const ::testing::TestParamInfo<FieldCase>& p) { return std::string(p.param.name); });
 
+TEST_F(Batch, ShortRecordIdentifierHasNoVariantDigit) {
+    test_kit::fields[1].variant_test = [](int) { return 0; };
+    load_line("AB0X,Z,NOTE");
+    EXPECT_EQ(field_applies(1), 1);
+    load_line("A,Z,NOTE");  // what the view held before must not count as the third character
+    EXPECT_EQ(field_applies(1), 0);
+    EXPECT_EQ(field_applies(0), 1);
+}
+
 TEST_F(Batch, RecordPrefixAndTexts) {
     run_settings.batch_number = 42;
     line_number = 7;
