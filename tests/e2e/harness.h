@@ -1,0 +1,106 @@
+// Runs a built kit in a fresh temporary folder and reads back what it left behind.
+#pragma once
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;  // the exit status as the shell sees it (0 to 255)
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+inline std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void write_file(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// A fresh working folder, removed at the end of the test.
+class Workdir {
+public:
+    Workdir() {
+        std::string pattern = (fs::temp_directory_path() / "kit-e2e-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        path_ = pattern;
+    }
+    ~Workdir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    Workdir(const Workdir&) = delete;
+    Workdir& operator=(const Workdir&) = delete;
+
+    const fs::path& path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+    void write(const std::string& name, const std::string& text) const { write_file(path_ / name, text); }
+    std::string read(const std::string& name) const { return read_file(path_ / name); }
+    bool exists(const std::string& name) const { return fs::exists(path_ / name); }
+
+    // Copies every file of a folder into the working folder.
+    void copy_from(const fs::path& folder) const {
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.is_regular_file())
+                fs::copy_file(entry.path(), path_ / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+
+    // Runs the program with the given arguments in this folder; standard input holds `input`.
+    Result run(const std::string& program, const std::vector<std::string>& args, const std::string& input = "",
+               const std::string& argv0 = "") const {
+        write("stdin.txt", input);
+        const fs::path out_path = path_ / ".stdout", err_path = path_ / ".stderr", in_path = path_ / "stdin.txt";
+        std::vector<std::string> words{argv0.empty() ? program : argv0};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addchdir_np(&actions, path_.c_str());
+        pid_t pid = 0;
+        Result result;
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        result.out = read_file(out_path);
+        result.err = read_file(err_path);
+        fs::remove(out_path);
+        fs::remove(err_path);
+        fs::remove(in_path);
+        return result;
+    }
+
+private:
+    fs::path path_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,302 @@
+// The validation run end to end: banner, usage, switch errors, progress, report headers,
+// structure errors and exit statuses, run in a fresh folder per test.
+#include <gtest/gtest.h>
+
+#include "e2e/harness.h"
+
+namespace {
+
+using e2e::Result;
+using e2e::Workdir;
+
+const std::string CONTRACT = KIT_71062;
+const std::string PERSON = KIT_71052;
+
+const std::string BANNER_71062 =
+    "QOVA Record Validation Program\n71062.\nValidation Rules Version 1.2\nDate written: 2005-08-10 15:49:34\n";
+
+// A working folder holding the shipped reference data.
+struct KitFolder : Workdir {
+    KitFolder() {
+        if (e2e::fs::exists(REFDATA_BUILD_DIR)) copy_from(REFDATA_BUILD_DIR);
+    }
+    Result kit(const std::vector<std::string>& args, const std::string& input = "") const {
+        return run(CONTRACT, args, input, "71062");
+    }
+};
+
+std::string repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// A comma-separated contract line with the given record identifier and 32 fields.
+std::string contract_line(const std::string& recid = "71062") {
+    return recid + repeat(",X", 31) + "\n";
+}
+
+TEST(Usage, NoArgumentsShowsUsageAndExitsMinusOne) {
+    Workdir w;
+    const Result r = w.run(CONTRACT, {}, "", "71062");
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "QOVA Record Validation Program. \n"
+              "Validation Rules Version 1.2\n"
+              "Date written: 2005-08-10 15:49:34\n"
+              "Copyright (c) the QOVA validation kit developers. All rights reserved.\n"
+              "Usage: 71062 <filename> [switches]\n\n"
+              "Switches are:\n"
+              "\t-b\tWait for keypress before exiting\n"
+              "\t-e<n>\tMaximum number of errors (Default 1000)\n"
+              "\t-g<n>\tCountry of Institution : England(g1), Scotland(g2),\n\t\t Wales(g3), N.Ireland(g4)\n"
+              "\t-i<nnn>\tDon't validate field <nnn>\n"
+              "\t-j<nnn>\tIgnore rule <nnn>\n"
+              "\t-n\tIgnore all fields EXCEPT those given by -i\n"
+              "\t-p<dir>\tlook for subjcode,postcode in <dir>\n"
+              "\t-q\tQuiet mode\n"
+              "\t-h\tError report in database input format\n"
+              "\t-r\tRaw Output\n"
+              "\t-tc\tInput is comma separated\n"
+              "\t-tf\tInput is fixed length\n"
+              "\t-v\tVerbose Output\n"
+              "\t-w<nn>\tSet warning level (-w0) to include warnings in error file\n"
+              "\t-x\tExplain Errors (Wide Output)\n"
+              "\t-y\tAllows Data Structure Errors in data\n");
+}
+
+struct SwitchError {
+    std::string program;
+    std::vector<std::string> args;
+    std::string message;
+    int status;
+};
+
+class SwitchErrors : public ::testing::TestWithParam<SwitchError> {};
+
+TEST_P(SwitchErrors, EndWithTheirMessageAndStatus) {
+    Workdir w;
+    const SwitchError& c = GetParam();
+    const std::string id = c.program == CONTRACT ? "71062" : "71052";
+    const Result r = w.run(c.program, c.args, "", id);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Interactive, SwitchErrors,
+    ::testing::Values(
+        SwitchError{CONTRACT, {"a.csv", "b.csv"}, "Too many input files: b.csv\n71062- Internal Error: #2\n", 255},
+        SwitchError{CONTRACT, {"a.csv", "-g7"}, "Unknown command line switch: -g7\n71062- Internal Error: #3\n", 255},
+        SwitchError{CONTRACT, {"a.csv", "-g"}, "Unknown command line switch: -g\n", 255},
+        SwitchError{CONTRACT, {"a.csv", "-tx"}, "Unknown command line switch: -tx\n", 255},
+        SwitchError{CONTRACT, {"a.csv", "-k"}, "Unknown command line switch: -k\n", 255},
+        SwitchError{CONTRACT, {"a.csv", "-"}, "Unknown command line switch: -\n", 255},
+        SwitchError{CONTRACT, {"a.csv", "-i0"}, "Field number out of range 0\n71062- Internal Error: #3\n", 255},
+        SwitchError{CONTRACT, {"a.csv", "-i33"}, "Field number out of range 33\n", 255},
+        SwitchError{PERSON, {"a.csv", "-i24"}, "Field number out of range 24\n71052- Internal Error: #3\n", 255},
+        SwitchError{CONTRACT, {"a.csv", "-p" + std::string(300, 'd')}, "Name too long", 255},
+        SwitchError{CONTRACT, {std::string(300, 'n') + ".csv"}, "Name too long", 255}));
+
+TEST(SwitchErrors, SixtyFifthIgnoredRuleFails) {
+    Workdir w;
+    std::vector<std::string> args{"a.csv"};
+    for (int i = 0; i < 64; ++i) args.push_back("-j" + std::to_string(26901 + i));
+    Result r = w.run(CONTRACT, args, "", "71062");
+    EXPECT_EQ(r.err.find("Too many rules"), std::string::npos);  // 64 are accepted
+    args.push_back("-j27000");
+    r = w.run(CONTRACT, args, "", "71062");
+    EXPECT_EQ(r.status, 255);
+    EXPECT_NE(r.err.find("Too many rules to ignore.71062- Internal Error: #3\n"), std::string::npos) << r.err;
+}
+
+TEST(SwitchErrors, BatchModeSuppressesTheMessage) {
+    Workdir w;
+    const Result r = w.run(CONTRACT, {"-f3", "a.csv", "-g9"}, "", "71062");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.err, "00000000 #############    ### ######## 3      ####   #\n");
+}
+
+TEST(DataFile, MissingFileIsAnInputError) {
+    KitFolder w;
+    const Result r = w.kit({"nofile.csv"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.out, "Processing data file nofile.csv.\n");
+    EXPECT_EQ(r.err, BANNER_71062 + "Can't open: nofile.csv\n71062- Internal Error: #4\n");
+}
+
+TEST(DataFile, OnlySwitchesOpensTheEmptyName) {
+    KitFolder w;
+    const Result r = w.kit({"-q"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err, BANNER_71062 + "Can't open: \n71062- Internal Error: #4\n");
+}
+
+TEST(DataFile, AFolderIsRefusedLikeAMissingFile) {
+    KitFolder w;
+    e2e::fs::create_directory(w / "data.csv");
+    const Result r = w.kit({"data.csv"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_NE(r.err.find("Can't open: data.csv\n71062- Internal Error: #4\n"), std::string::npos);
+}
+
+TEST(Progress, OneMarkPerLineWithANumberEveryFifty) {
+    KitFolder w;
+    w.write("d.csv", repeat(contract_line(), 120));
+    const Result r = w.kit({"d.csv", "-z"});
+    EXPECT_EQ(r.status, 1);
+    const std::string marks = "\n00000000: " + std::string(50, '.') + "\n00000050: " + std::string(50, '.') +
+                              "\n00000100: " + std::string(20, '.');
+    EXPECT_NE(r.out.find(marks), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(marks + "."), std::string::npos);
+}
+
+TEST(Progress, QuietWritesNoMarks) {
+    KitFolder w;
+    w.write("d.csv", repeat(contract_line(), 3));
+    const Result r = w.kit({"d.csv", "-z", "-q"});
+    EXPECT_EQ(r.out.find("00000000: "), std::string::npos);
+}
+
+struct HeaderCase {
+    std::vector<std::string> switches;
+    std::string header;
+};
+
+class ReportHeader : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(ReportHeader, HasTheLayoutOfItsMode) {
+    KitFolder w;
+    w.write("d.csv", contract_line());
+    std::vector<std::string> args{"d.csv", "-z", "-q"};
+    args.insert(args.end(), GetParam().switches.begin(), GetParam().switches.end());
+    const Result r = w.kit(args);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(w.read("71062.err"), GetParam().header);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ReportHeader,
+    ::testing::Values(
+        HeaderCase{{}, "\n\nRecord   ID               Fld Abbrev   Error  Sev.  Data\n"},
+        HeaderCase{{"-x"}, "\n\nRecord   ID               Fld Abbrev   Error  Sev. Error Text" + std::string(24, ' ') +
+                               "Data\n"},
+        HeaderCase{{"-h"}, "\n\nRecord   ID               Fld Abbrev   Error  Sev. " + std::string(96, ' ') + "Data\n"},
+        HeaderCase{{"-h", "-x"}, "\n\nRecord   ID               Fld Abbrev   Error  Sev. Error Text                       " +
+                                     std::string(96, ' ') + "Data\n"},
+        HeaderCase{{"-r"}, ""},
+        HeaderCase{{"-r", "-h"}, ""}));
+
+TEST(ReportHeader, G6RenamesTheReportAndRunInformation) {
+    KitFolder w;
+    w.write("d.csv", contract_line());
+    const Result r = w.kit({"d.csv", "-z", "-q", "-g6"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(w.exists("71162.err"));
+    EXPECT_FALSE(w.exists("71062.err"));
+}
+
+struct StructureCase {
+    std::string name;
+    std::string data;
+    std::string message;  // as the error report shows it after "Data Structure Error "
+    std::vector<std::string> extra;
+};
+
+class StructureErrors : public ::testing::TestWithParam<StructureCase> {};
+
+TEST_P(StructureErrors, EndTheRunWithStatusZero) {
+    KitFolder w;
+    const StructureCase& c = GetParam();
+    w.write("d.csv", c.data);
+    std::vector<std::string> args{"d.csv", "-q", "-z"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const Result r = w.kit(args);
+    EXPECT_EQ(r.status, 0);
+    const std::string report = w.read("71062.err");
+    const std::string line = "\nd.csv            Line 00000002: Data Structure Error " + c.message + "\n";
+    EXPECT_EQ(report.substr(report.size() - std::min(report.size(), line.size())), line) << report;
+    EXPECT_NE(r.err.find("\nd.csv            Line 00000002: Data Structure Error, please see error file. \n"),
+              std::string::npos);
+    EXPECT_EQ(r.out.find("Complete."), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, StructureErrors,
+    ::testing::Values(
+        StructureCase{"ShortLine", contract_line() + "71062,X,X\n" + contract_line(), "Only 3 fields in Line 00000002\n", {}},
+        StructureCase{"MisplacedQuote", contract_line() + "71062,\"A\"B" + repeat(",X", 30) + "\n",
+                      "Illegal character (\") in Data File\n", {}},
+        StructureCase{"EmptyLine", contract_line() + "\n" + contract_line(), "Zero length line(ln= 00000002) in Data File.",
+                      {}},
+        StructureCase{"Tab", contract_line() + "71062,\tX" + repeat(",X", 30) + "\n",
+                      "\nIllegal character (\t) in Data File, Line 2 at position 7.\nProcessing terminated due to illegal character.\n",
+                      {}},
+        StructureCase{"HighByte", contract_line() + "71062,X\x80" + repeat(",X", 30) + "\n",
+                      "\nIllegal character (\x80) in Data File, Line 2 at position 8.\nProcessing terminated due to illegal character.\n",
+                      {}},
+        StructureCase{"FixedShortLine", std::string(126, 'X') + "\n" + "71062" + std::string(50, 'X') + "\n",
+                      "Only 12 full field(s) in Line 00000002\n", {"-tf"}}),
+    [](const auto& param_info) { return param_info.param.name; });
+
+TEST(StructureErrors, AllowedWithYAndTheRunGoesOn) {
+    KitFolder w;
+    w.write("d.csv", contract_line() + "71062,X\n" + "\n" + contract_line());
+    const Result r = w.kit({"d.csv", "-q", "-z", "-y"});
+    EXPECT_EQ(r.status, 1);
+    const std::string report = w.read("71062.err");
+    EXPECT_NE(report.find("Line 00000002: Data Structure Error Only 2 fields in Line 00000002\n"), std::string::npos);
+    EXPECT_NE(report.find("Line 00000003: Data Structure Error Zero length line(ln= 00000003) in Data File.\n"),
+              std::string::npos);
+}
+
+TEST(StructureErrors, VariantRecordMayBeShort) {
+    KitFolder w;
+    w.write("d.csv", "71162,X,X\n");
+    EXPECT_EQ(w.kit({"d.csv", "-q", "-z"}).status, 1);
+}
+
+TEST(StructureErrors, WaitForKeyAfterEachWithYB) {
+    KitFolder w;
+    w.write("d.csv", "\n\n" + contract_line());
+    // Two structure errors and the end of the run each read one character.
+    const Result r = w.kit({"d.csv", "-q", "-z", "-y", "-b"}, "abc");
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(Lines, LongLineIsReadInPiecesOf4094) {
+    KitFolder w;
+    // 4094 + 4094 + 12 characters: three lines, the first two pieces of the same text line.
+    w.write("d.csv", std::string(8200, 'A') + "\n");
+    const Result r = w.kit({"d.csv", "-z", "-y"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("\n00000000: ..."), std::string::npos) << r.out;
+}
+
+TEST(Lines, NulEndsTheLineText) {
+    KitFolder w;
+    w.write("d.csv", contract_line().substr(0, contract_line().size() - 1) + std::string("\0\x01\x80", 3) + "\n");
+    const Result r = w.kit({"d.csv", "-q", "-z"});
+    EXPECT_EQ(r.status, 1) << w.read("71062.err");
+}
+
+TEST(Lines, CarriageReturnLineEndsAndCtrlZ) {
+    KitFolder w;
+    w.write("d.csv", contract_line().substr(0, contract_line().size() - 1) + "\r\n" + contract_line() + "\x1A" +
+                         "garbage\x01\n");
+    const Result r = w.kit({"d.csv", "-z"});
+    EXPECT_EQ(r.status, 1) << w.read("71062.err");
+    EXPECT_NE(r.out.find("00000000: .."), std::string::npos);
+    EXPECT_EQ(r.out.find("00000000: ..."), std::string::npos);
+}
+
+TEST(Lines, LastLineWithoutLineFeedIsProcessed) {
+    KitFolder w;
+    w.write("d.csv", contract_line() + "71062,X");
+    const Result r = w.kit({"d.csv", "-q", "-z"});
+    EXPECT_EQ(r.status, 0);  // its shortness proves it was split
+}
+
+}  // namespace
