@@ -78,9 +78,8 @@ uint32_t endcon_as_number() { return static_cast<uint32_t>(field_long(ENDCON)); 
 bool is_31_dec_9999(int field) { return date_diff(3, format_date(field), "31/12/9999") == 0; }
 bool is_after_31_jul_2005(int field) { return date_diff(3, format_date(field), "31/07/2005") > 0; }
 
-bool ends_before_start() {
-    return static_cast<uint32_t>(field_long(ENDCON)) < static_cast<uint32_t>(field_long(STARTCON));
-}
+// ENDCON before STARTCON, both read as numbers: the order of compact dates.
+bool ends_before_start() { return endcon_as_number() < static_cast<uint32_t>(field_long(STARTCON)); }
 
 // The three proportions summed in double precision, in the order 1, 3, 2.
 double proportion_total() {
