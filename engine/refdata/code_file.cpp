@@ -64,6 +64,13 @@ int split_columns(char* text, char* columns[CODE_FILE_COLUMNS]) {
             p = start - 1;  // the loop's ++p moves to the next column's first character
         }
     }
+    // A line that ends before its third column: the quote that closed its last column goes
+    // too, so that a quoted code is filed without it.
+    if (found < CODE_FILE_COLUMNS && !inside) {
+        char* last = columns[found - 1];
+        const std::size_t length = std::strlen(last);
+        if (length > 0 && last[length - 1] == '"') last[length - 1] = '\0';
+    }
     return found;
 }
 
