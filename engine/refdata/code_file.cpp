@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr const char* MSG_READ_FAILED = "Can't read: %s\n";
+
 LineReader code_reader;
 char column_text[LINE_BUFFER_SIZE];  // the columns are split in a copy of the line
 
@@ -94,17 +96,17 @@ void read_code_file(std::FILE* file, const char* name, void (*sink)(const char* 
         while (length > 0 && (line_buffer[length - 1] == '\n' || line_buffer[length - 1] == '\r')) --length;
         std::memcpy(column_text, line_buffer, length);
         column_text[length] = '\0';
-        std::memset(line_buffer, 0, read);
 
         char* columns[CODE_FILE_COLUMNS] = {};
         if (split_columns(column_text, columns) < 2) continue;
         sink(columns[0], columns[1]);
     }
+    std::memset(line_buffer, 0, sizeof line_buffer);  // the data lines start from a clear buffer
     const bool failed = code_reader.failed();
     code_reader.attach(nullptr);
     std::fclose(file);
     if (failed) {
-        if (!run_settings.batch_mode) std::fprintf(stderr, "Can't read: %s\n", name);
+        if (!run_settings.batch_mode) std::fprintf(stderr, MSG_READ_FAILED, name);
         internal_error(IERR_FINPUT);
     }
 }
