@@ -18,12 +18,19 @@ char part_buffer[VIEW_BUFFER_SIZE];
 bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Copies at most `limit` characters from line_buffer at `start`, stopping at a NUL or at the
-// end of the buffer, so no position or count can read outside line_buffer.
+// end of the buffer, so no position or count can read outside line_buffer. The bound is
+// settled once, so the copy itself is one test a character.
 const char* copy_out(char* out, std::size_t start, std::size_t limit) {
-    std::size_t n = 0;
+    if (start >= LINE_BUFFER_SIZE) {
+        out[0] = '\0';
+        return out;
+    }
     if (limit > VIEW_BUFFER_SIZE - 1) limit = VIEW_BUFFER_SIZE - 1;
-    while (n < limit && start + n < LINE_BUFFER_SIZE && line_buffer[start + n] != '\0') {
-        out[n] = line_buffer[start + n];
+    if (limit > LINE_BUFFER_SIZE - start) limit = LINE_BUFFER_SIZE - start;
+    const char* from = line_buffer + start;
+    std::size_t n = 0;
+    while (n < limit && from[n] != '\0') {
+        out[n] = from[n];
         ++n;
     }
     out[n] = '\0';
