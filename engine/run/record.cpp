@@ -1,5 +1,6 @@
 // The current data line, the three splitters that mark its fields in place, and the views
 // through which rules read a field. Views copy into static buffers of their own.
+#include <array>
 #include <cstring>
 
 #include "engine/run/run.h"
@@ -72,6 +73,18 @@ int field_index(const char* name) {
     return 0;
 }
 
+namespace {
+
+// The characters at which the comma splitter has something to do: the end of the text, a
+// double quote and a comma.
+constexpr auto csv_stops = [] {
+    std::array<bool, 256> stops{};
+    stops['\0'] = stops['"'] = stops[','] = true;
+    return stops;
+}();
+
+}  // namespace
+
 int split_csv(char* line) {
     const int fields = static_cast<int>(field_count());
     bool inside = false;
@@ -84,7 +97,9 @@ int split_csv(char* line) {
         field_def(0).position = static_cast<uint32_t>(line - line_buffer);
         if (line[0] == '\0') return 1;
     }
-    for (char* p = line + (inside ? 1 : 0); *p != '\0' && found < fields; ++p) {
+    for (char* p = line + (inside ? 1 : 0);; ++p) {
+        while (!csv_stops[static_cast<unsigned char>(*p)]) ++p;  // characters the pass only steps over
+        if (*p == '\0' || found >= fields) break;
         if (*p == '"') {
             inside = !inside;
             if (!inside) {
