@@ -1,6 +1,6 @@
 // Dates: the nine accepted forms of a date field, the canonical dd/mm/yyyy text, day numbers
 // counted from 1 January 1900, and differences between canonical texts.
-#include <cstdio>
+#include <array>
 #include <cstring>
 #include <iterator>
 
@@ -16,6 +16,21 @@ constexpr const char* date_patterns[] = {
     "nn?-nn?-nnnn", "n?-n?-nnnn", "n?-nn?-nnnn", "nn?-n?-nnnn",
     "nnnnnnnn",
 };
+
+// The length of text that each pattern can match: its length less one for each '?'. A text of
+// any other length fails the pattern's length rule, so parse_date tries only patterns of the
+// text's own length.
+constexpr std::size_t text_length_of(const char* pattern) {
+    std::size_t length = 0;
+    for (; *pattern != '\0'; ++pattern)
+        if (*pattern != '?') ++length;
+    return length;
+}
+constexpr auto date_pattern_lengths = [] {
+    std::array<std::size_t, std::size(date_patterns)> lengths{};
+    for (std::size_t i = 0; i < lengths.size(); ++i) lengths[i] = text_length_of(date_patterns[i]);
+    return lengths;
+}();
 
 constexpr int month_lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
@@ -112,9 +127,10 @@ long long date_order(const DiffDate& date) {
 
 int parse_date(int field, DateParts* parts) {
     const char* v = field_value(field);
+    const std::size_t length = std::strlen(v);
     bool matched = false;
-    for (const char* pattern : date_patterns)
-        if (match_pattern(v, pattern)) {
+    for (std::size_t i = 0; i < std::size(date_patterns); ++i)
+        if (date_pattern_lengths[i] == length && match_pattern(v, date_patterns[i])) {
             matched = true;
             break;
         }
@@ -172,8 +188,22 @@ int date_diff(int kind, const char* a, const char* b) {
 const char* format_date(int field) {
     formatted[0] = '\0';
     DateParts parts{};
-    if (parse_date(field, &parts))
-        std::snprintf(formatted, sizeof formatted, "%02i/%02i/%04i", parts.day, parts.month, parts.year);
+    if (parse_date(field, &parts)) {
+        // "%02i/%02i/%04i" written digit by digit: an accepted date has a day and a month of 1 to
+        // 99 and a year of 1900 to 9999, so every part fills its width exactly.
+        const auto digit = [](int value) { return static_cast<char>('0' + value % 10); };
+        formatted[0] = digit(parts.day / 10);
+        formatted[1] = digit(parts.day);
+        formatted[2] = '/';
+        formatted[3] = digit(parts.month / 10);
+        formatted[4] = digit(parts.month);
+        formatted[5] = '/';
+        formatted[6] = digit(parts.year / 1000);
+        formatted[7] = digit(parts.year / 100);
+        formatted[8] = digit(parts.year / 10);
+        formatted[9] = digit(parts.year);
+        formatted[10] = '\0';
+    }
     return formatted;
 }
 
