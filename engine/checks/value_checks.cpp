@@ -196,8 +196,11 @@ int in_code_table(const char* text, CodeTable table) {
         std::memcpy(&key, text, n);
         const uint64_t mask = (uint64_t{1} << (8 * (n + 1))) - 1;
         for (std::size_t i = 0; table[i][0] != '\0'; ++i) {
-            uint64_t entry = 0;
-            std::memcpy(&entry, table[i], CODE_ENTRY_SIZE);
+            uint32_t low;  // the six bytes loaded as four and two, straight into registers
+            uint16_t high;
+            std::memcpy(&low, table[i], sizeof low);
+            std::memcpy(&high, table[i] + sizeof low, sizeof high);
+            const uint64_t entry = low | (uint64_t{high} << 32);
             if ((entry & mask) == key) return 1;
         }
         return 0;

@@ -128,7 +128,7 @@ void scan_characters(uint32_t length) {
     constexpr uint64_t BLANKS = 0x2020202020202020ULL;
     constexpr uint64_t BELOW_BLANK = 0x6060606060606060ULL;  // carries into the high bit from 0x20 up
     const auto* p = reinterpret_cast<const unsigned char*>(line_buffer);
-    uint64_t folded = 0, illegal = 0;
+    uint64_t folded = 0, illegal = 0, blank_bits = 0;  // blank_bits: the parity of the blanks per column
     uint32_t blanks = 0, i = 0;
     for (; i + 8 <= length; i += 8) {
         uint64_t w;
@@ -136,8 +136,9 @@ void scan_characters(uint32_t length) {
         folded ^= w;
         illegal |= (w | ~((w & LOW_SEVEN) + BELOW_BLANK)) & HIGH_BITS;  // 0x80 and up, or below 0x20
         const uint64_t v = w ^ BLANKS;                                    // a blank becomes a zero byte
-        blanks += static_cast<uint32_t>(std::popcount(~(((v & LOW_SEVEN) + LOW_SEVEN) | v | LOW_SEVEN)));
+        blank_bits ^= ~(((v & LOW_SEVEN) + LOW_SEVEN) | v | LOW_SEVEN);
     }
+    blanks = static_cast<uint32_t>(std::popcount(blank_bits));
     uint8_t x = 0;
     for (; i < length; ++i) {
         const unsigned char c = p[i];

@@ -1,6 +1,8 @@
 // The current data line, the three splitters that mark its fields in place, and the views
 // through which rules read a field. Views copy into static buffers of their own.
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/run/run.h"
@@ -30,6 +32,24 @@ const char* copy_out(char* out, std::size_t start, std::size_t limit) {
     if (limit > LINE_BUFFER_SIZE - start) limit = LINE_BUFFER_SIZE - start;
     const char* from = line_buffer + start;
     std::size_t n = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight characters at a time while they fit the limit; the first NUL in a word is its
+        // lowest zero byte. Bytes copied past the NUL are never read, the NUL ends the text.
+        constexpr uint64_t ONES = 0x0101010101010101ULL;
+        constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
+        while (n + sizeof(uint64_t) <= limit) {
+            uint64_t word;
+            std::memcpy(&word, from + n, sizeof word);
+            std::memcpy(out + n, &word, sizeof word);
+            const uint64_t zeros = (word - ONES) & ~word & HIGH_BITS;
+            if (zeros != 0) {
+                n += static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+                out[n] = '\0';
+                return out;
+            }
+            n += sizeof word;
+        }
+    }
     while (n < limit && from[n] != '\0') {
         out[n] = from[n];
         ++n;
