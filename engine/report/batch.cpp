@@ -14,9 +14,6 @@
 #include "engine/run/run.h"
 #include "engine/run/switches.h"
 
-// Resolved by the date checks once they are linked in; no field of either kit is a date.
-[[gnu::weak]] const char* format_date(int field);
-
 std::FILE* batch_summary_file = nullptr;
 std::FILE* batch_errors_file = nullptr;
 std::FILE* batch_warnings_file = nullptr;
@@ -68,7 +65,7 @@ bool close_checked(std::FILE*& f) {
 }
 
 const char* date_column(int index) {
-    const char* date = format_date != nullptr ? format_date(index) : field_cut(index);
+    const char* date = format_date(index);
     if (std::strcmp(date, OPEN_DATE) == 0) return OPEN_DATE_SHOWN;
     if (date[0] == '\0') return NO_DATE;
     return date;
