@@ -359,6 +359,16 @@ TEST_F(Checks, ListClassesFollowEachFieldsOwnList) {
     EXPECT_EQ(chars_of_class(CLASS, 0, 2, "List"), 0);
 }
 
+TEST_F(Checks, ListClassesSeeAListFilledAnew) {
+    static const char* items[] = {"7"};
+    fields[CLASS].list = list_of(items);
+    put(CLASS, "A7");
+    EXPECT_EQ(chars_of_class(CLASS, 0, 2, "List"), 1);
+    items[0] = "-";  // the same list and array, holding another text
+    EXPECT_EQ(chars_of_class(CLASS, 0, 2, "List"), 0);
+    items[0] = "7";
+}
+
 // ---- Any bytes -----------------------------------------------------------------------------------
 
 // Every check on values of every length and byte, written straight into the line so that no
