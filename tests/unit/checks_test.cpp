@@ -5,6 +5,8 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
+#include <initializer_list>
 
 #include "check_kit.h"
 #include "engine/checks/checks.h"
@@ -78,7 +80,7 @@ TEST_F(Checks, SubjectCodesComeFromTheSubjectList) {
 
 // ---- Numbers and texts -----------------------------------------------------------------------
 
-struct RangeCase {
+struct RangeRow {
     int field;
     const char* value;
     uint32_t low;
@@ -86,69 +88,70 @@ struct RangeCase {
     int expected;
 };
 
-class NumInRange : public ::testing::TestWithParam<RangeCase> {};
+using RangeCheck = int (*)(int, uint32_t, uint32_t);
 
-TEST_P(NumInRange, NeedsDigitsOfTheFullLengthWithinBounds) {
-    activate();
-    const RangeCase& c = GetParam();
-    put(c.field, c.value);
-    EXPECT_EQ(num_in_range(c.field, c.low, c.high), c.expected) << c.value;
+struct RangeCase {
+    RangeCheck check;
+    RangeRow row;
+};
+
+std::vector<RangeCase> rows_of(RangeCheck check, std::initializer_list<RangeRow> rows) {
+    std::vector<RangeCase> cases;
+    for (const RangeRow& row : rows) cases.push_back({check, row});
+    return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NumInRange,
-    ::testing::Values(RangeCase{NUM4, "0001", 1, 9999, 1}, RangeCase{NUM4, "9999", 1, 9999, 1},
-                      RangeCase{NUM4, "1", 1, 9999, 0},       // not zero-padded
-                      RangeCase{NUM4, "00 1", 1, 9999, 0},    // a blank inside
-                      RangeCase{NUM4, " 001", 1, 9999, 0},    // a leading blank
-                      RangeCase{NUM4, "001 ", 1, 9999, 0},    // a trailing blank
-                      RangeCase{NUM4, "+001", 1, 9999, 0}, RangeCase{NUM4, "-001", 0, 9999, 0},
-                      RangeCase{NUM4, "01.5", 0, 9999, 0}, RangeCase{NUM4, "0000", 1, 9999, 0},
-                      RangeCase{NUM4, "00012", 1, 9999, 0},   // longer than the field
-                      RangeCase{NUM4, "", 0, 9999, 0}, RangeCase{NUM4, "0010", 5, 10, 1},
-                      RangeCase{NUM4, "0011", 5, 10, 0}, RangeCase{NUM4, "0004", 5, 10, 0},
-                      RangeCase{NUM10, "4294967295", 0, UINT32_MAX, 1},
-                      RangeCase{NUM10, "4294967296", 0, UINT32_MAX, 0},  // must not wrap to 0
-                      RangeCase{NUM10, "9999999999", 0, UINT32_MAX, 0}));
+class RangeChecks : public ::testing::TestWithParam<RangeCase> {};
 
-class TextLenOk : public ::testing::TestWithParam<RangeCase> {};
-
-TEST_P(TextLenOk, BoundsTheLengthAndAllowsPrintableBytesOnly) {
+TEST_P(RangeChecks, JudgeTheValueWithinBounds) {
     activate();
-    const RangeCase& c = GetParam();
-    put(c.field, c.value);
-    EXPECT_EQ(text_len_ok(c.field, c.low, c.high), c.expected) << c.value;
+    const RangeRow& r = GetParam().row;
+    put(r.field, r.value);
+    EXPECT_EQ(GetParam().check(r.field, r.low, r.high), r.expected) << r.value << " in " << r.low << ".." << r.high;
 }
 
+// Digits only, zero-padded to the declared length.
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TextLenOk,
-    ::testing::Values(RangeCase{TEXT, "", 1, 35, 0}, RangeCase{TEXT, "", 0, 35, 1},
-                      RangeCase{TEXT, "Senior lecturer", 1, 35, 1}, RangeCase{TEXT, "a\tb", 1, 35, 0},
-                      RangeCase{TEXT, "a\x1f", 1, 35, 0}, RangeCase{TEXT, "caf\xe9", 1, 35, 0},
-                      RangeCase{TEXT, "\x80", 1, 35, 0}, RangeCase{TEXT, "a\x7f", 1, 35, 1},
-                      RangeCase{TEXT, "12345678901234567890123456789012345", 1, 35, 1},
-                      RangeCase{TEXT, "123456789012345678901234567890123456", 1, 35, 0},
-                      RangeCase{TEXT, "I01", 3, 3, 1}, RangeCase{TEXT, "I0", 3, 3, 0}));
+    NumInRange, RangeChecks,
+    ::testing::ValuesIn(rows_of(
+        num_in_range, {RangeRow{NUM4, "0001", 1, 9999, 1}, RangeRow{NUM4, "9999", 1, 9999, 1},
+             RangeRow{NUM4, "1", 1, 9999, 0},       // not zero-padded
+             RangeRow{NUM4, "00 1", 1, 9999, 0},    // a blank inside
+             RangeRow{NUM4, " 001", 1, 9999, 0},    // a leading blank
+             RangeRow{NUM4, "001 ", 1, 9999, 0},    // a trailing blank
+             RangeRow{NUM4, "+001", 1, 9999, 0}, RangeRow{NUM4, "-001", 0, 9999, 0},
+             RangeRow{NUM4, "01.5", 0, 9999, 0}, RangeRow{NUM4, "0000", 1, 9999, 0},
+             RangeRow{NUM4, "00012", 1, 9999, 0},   // longer than the field
+             RangeRow{NUM4, "", 0, 9999, 0}, RangeRow{NUM4, "0010", 5, 10, 1},
+             RangeRow{NUM4, "0011", 5, 10, 0}, RangeRow{NUM4, "0004", 5, 10, 0},
+             RangeRow{NUM10, "4294967295", 0, UINT32_MAX, 1},
+             RangeRow{NUM10, "4294967296", 0, UINT32_MAX, 0},  // must not wrap to 0
+             RangeRow{NUM10, "9999999999", 0, UINT32_MAX, 0}})));
 
-class DecimalInRange : public ::testing::TestWithParam<RangeCase> {};
-
-TEST_P(DecimalInRange, NeedsThreeDigitsAStopAndADigit) {
-    activate();
-    const RangeCase& c = GetParam();
-    put(c.field, c.value);
-    EXPECT_EQ(decimal_in_range(c.field, c.low, c.high), c.expected) << c.value;
-}
-
+// A bounded length of printable bytes, 0x7F included.
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DecimalInRange,
-    ::testing::Values(RangeCase{DEC, "100.0", 0, 1000, 1}, RangeCase{DEC, "100.1", 0, 1000, 0},
-                      RangeCase{DEC, "1.000", 0, 1000, 0}, RangeCase{DEC, "012.5", 0, 1000, 1},
-                      RangeCase{DEC, "012.5", 126, 1000, 0}, RangeCase{DEC, "12.5", 0, 1000, 0},
-                      RangeCase{DEC, "012.50", 0, 1000, 0}, RangeCase{DEC, "000.0", 0, 1000, 1},
-                      RangeCase{DEC, "000.0", 1, 1000, 0}, RangeCase{DEC, "000.1", 1, 1000, 1},
-                      RangeCase{DEC, "-12.5", 0, 1000, 0}, RangeCase{DEC, "01a.5", 0, 1000, 0},
-                      RangeCase{DEC, "012 5", 0, 1000, 0}, RangeCase{DEC, "XXXXX", 0, 1000, 0},
-                      RangeCase{DEC, "", 0, 1000, 0}));
+    TextLenOk, RangeChecks,
+    ::testing::ValuesIn(rows_of(
+        text_len_ok, {RangeRow{TEXT, "", 1, 35, 0}, RangeRow{TEXT, "", 0, 35, 1},
+             RangeRow{TEXT, "Senior lecturer", 1, 35, 1}, RangeRow{TEXT, "a\tb", 1, 35, 0},
+             RangeRow{TEXT, "a\x1f", 1, 35, 0}, RangeRow{TEXT, "caf\xe9", 1, 35, 0},
+             RangeRow{TEXT, "\x80", 1, 35, 0}, RangeRow{TEXT, "a\x7f", 1, 35, 1},
+             RangeRow{TEXT, "12345678901234567890123456789012345", 1, 35, 1},
+             RangeRow{TEXT, "123456789012345678901234567890123456", 1, 35, 0},
+             RangeRow{TEXT, "I01", 3, 3, 1}, RangeRow{TEXT, "I0", 3, 3, 0}})));
+
+// Three digits, a full stop and a digit, read in tenths.
+INSTANTIATE_TEST_SUITE_P(
+    DecimalInRange, RangeChecks,
+    ::testing::ValuesIn(rows_of(
+        decimal_in_range, {RangeRow{DEC, "100.0", 0, 1000, 1}, RangeRow{DEC, "100.1", 0, 1000, 0},
+             RangeRow{DEC, "1.000", 0, 1000, 0}, RangeRow{DEC, "012.5", 0, 1000, 1},
+             RangeRow{DEC, "012.5", 126, 1000, 0}, RangeRow{DEC, "12.5", 0, 1000, 0},
+             RangeRow{DEC, "012.50", 0, 1000, 0}, RangeRow{DEC, "000.0", 0, 1000, 1},
+             RangeRow{DEC, "000.0", 1, 1000, 0}, RangeRow{DEC, "000.1", 1, 1000, 1},
+             RangeRow{DEC, "-12.5", 0, 1000, 0}, RangeRow{DEC, "01a.5", 0, 1000, 0},
+             RangeRow{DEC, "012 5", 0, 1000, 0}, RangeRow{DEC, "XXXXX", 0, 1000, 0},
+             RangeRow{DEC, "", 0, 1000, 0}})));
 
 struct TextCase {
     const char* value;
