@@ -39,8 +39,16 @@ inline bool scotland() { return country_is(2) != 0; }
 inline bool wales() { return country_is(3) != 0; }
 inline bool northern_ireland() { return country_is(4) != 0; }
 
-// Character k of the value, counted from 1; the empty text past the value's end.
-inline char char_at(int field, int k) { return field_part(field, k - 1, 1)[0]; }
+// Up to count characters of the value from character k (counted from 1), or the empty text
+// when the value ends before k. In a separated line the text after a value's end is the
+// next field's, so it is never read as this one's.
+inline const char* chars_from(int field, int k, int count) {
+    if (k < 1 || static_cast<std::size_t>(k) > std::strlen(field_value(field))) return "";
+    return field_part(field, k - 1, count);
+}
+
+// Character k of the value, counted from 1, or NUL past the value's end.
+inline char char_at(int field, int k) { return chars_from(field, k, 1)[0]; }
 
 // Characters first to last (counted from 1) are all digits, tested from left to right, so a
 // value too short fails at its end.

@@ -10,7 +10,7 @@ namespace person {
 
 namespace {
 
-bool institution_in_staffid() { return in_code_table(field_part(STAFFID, 2, 4), institution_numbers) != 0; }
+bool institution_in_staffid() { return in_code_table(chars_from(STAFFID, 3, 4), institution_numbers) != 0; }
 bool zeros_then_digits_in_staffid() { return letters_at(STAFFID, 3, 4, '0') && digits_at(STAFFID, 5, 6); }
 
 // A higher qualification that carries no subject of the highest qualification.
@@ -22,13 +22,15 @@ bool ledest_is_leaving_destination() {
 }
 
 // The first two characters of UOA, compared as text, lie strictly between "00" and "12" or
-// strictly between "12" and "70", or are "99"; the third character is a letter.
+// strictly between "12" and "70", or are "99"; the third character is a letter. The class
+// check passes a value that ends before its third character (it examines nothing), so the
+// third character must also be there: '01' alone is no unit.
 bool uoa_is_prefix_and_letter() {
     const char* prefix = field_part(UOA, 0, 2);
     const bool prefix_ok = (std::strcmp(prefix, "00") > 0 && std::strcmp(prefix, "12") < 0) ||
                            (std::strcmp(prefix, "12") > 0 && std::strcmp(prefix, "70") < 0) ||
                            std::strcmp(prefix, "99") == 0;
-    return prefix_ok && chars_of_class(UOA, 2, 1, "Alpha");
+    return prefix_ok && char_at(UOA, 3) != '\0' && chars_of_class(UOA, 2, 1, "Alpha");
 }
 
 }  // namespace

@@ -357,6 +357,9 @@ const std::vector<RuleCase> rule_cases = {
     {UOA, {{UOA, "98A"}}, 0, 26895},
     {UOA, {{UOA, "011"}}, 0, 26895},
     {UOA, {{UOA, "XX"}}, 0, 26895},
+    {UOA, {{UOA, "01"}}, 0, 26895},
+    {UOA, {{UOA, "1"}}, 0, 26895},
+    {UOA, {{UOA, ""}}, 0, 26895},
     {UOA, {{UOA, "XXX"}}, 0, 26896},
     {UOA, {{UOA, "XXX"}, {RESACT, "2"}}, 0, 26896},
     {UOA, {{UOA, "XXX"}, {RESACT, "3"}}, 0, 0},
@@ -409,6 +412,9 @@ TEST_F(PersonRules, IgnoredRuleLetsTheNextRuleOfTheFieldBeReported) {
         {TOTSAL, {{TOTSAL, "999999"}}, {26897}, 26898},
         {DATELEFT, {{DATELEFT, "31/12/9999"}, {LEDEST, "05"}}, {26889}, 26891},
         {LEDEST, {{LEDEST, "ZZ"}}, {26893}, 0},
+        // A value that ends early is not read on into the next field's text.
+        {STAFFID, {{STAFFID, "X"}, {BIRTHDTE, "10011990"}}, {26854}, 26855},
+        {STAFFID, {{STAFFID, "X"}, {BIRTHDTE, "00121990"}}, {26854}, 26855},
     };
     for (const IgnoreCase& c : cases) {
         run_settings = RunSettings{};
