@@ -1,6 +1,8 @@
 // The rule functions of kit 71052. Each field states its rules as a table in the order they
 // are tested: rule number, severity and the condition under which the rule fails; the engine
 // reports the first failure that -j does not ignore.
+#include <cstring>
+
 #include "kits/person/person_codes.h"
 #include "kits/person/person_conditions.h"
 #include "kits/person/person_kit.h"
@@ -13,7 +15,7 @@ namespace {
 bool institution_in_staffid() { return in_code_table(chars_from(STAFFID, 3, 4), institution_numbers) != 0; }
 bool zeros_then_digits_in_staffid() { return letters_at(STAFFID, 3, 4, '0') && digits_at(STAFFID, 5, 6); }
 
-// A higher qualification that carries no subject of the highest qualification.
+// The HQHELD values with which no subject (ACCDIS1, ACCDIS2) may be given.
 bool hqheld_has_no_subject() { return is_one_of(HQHELD, {"31", "32", "97", "98", "99", "XX"}); }
 
 // LEDEST names where the person went: '01' to '15', '21', '22', '31' or '99'.
