@@ -5,34 +5,14 @@
 
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 
 #include "engine/checks/checks.h"
 #include "engine/checks/dates.h"
+#include "engine/checks/rule_words.h"
 #include "engine/run/run.h"
 #include "engine/run/switches.h"
 
 namespace person {
-
-// The field's value equals the text exactly (case-sensitive, whole value).
-inline bool is(int field, const char* text) { return std::strcmp(field_value(field), text) == 0; }
-
-inline bool is_one_of(int field, std::initializer_list<const char*> texts) {
-    const char* value = field_value(field);
-    for (const char* text : texts)
-        if (std::strcmp(value, text) == 0) return true;
-    return false;
-}
-
-// A value made of the letter X as long as the field: the field does not apply.
-inline bool not_applicable(int field) {
-    const char* value = field_value(field);
-    const std::size_t length = field_def(field).length;
-    if (std::strlen(value) != length) return false;
-    for (std::size_t i = 0; i < length; ++i)
-        if (value[i] != 'X') return false;
-    return true;
-}
 
 inline bool england() { return country_is(1) != 0; }
 inline bool scotland() { return country_is(2) != 0; }

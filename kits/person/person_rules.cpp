@@ -113,7 +113,7 @@ static_assert(rules_match_table(datefhei_rules, std::size(datefhei_rules), rule_
 
 constexpr Rule prevemp_rules[] = {
     {26878, 99, [] { return !valid_entry(PREVEMP); }},
-    {26899, 99, [] { return !not_applicable(PREVHEI) && !is_one_of(PREVEMP, {"01", "21"}); }},
+    {26899, 99, [] { return !is_x_fill(PREVHEI) && !is_one_of(PREVEMP, {"01", "21"}); }},
 };
 static_assert(rules_match_table(prevemp_rules, std::size(prevemp_rules), rule_catalogue.data(), rule_catalogue.size(), 12));
 
@@ -122,7 +122,7 @@ constexpr Rule prevhei_rules[] = {
     {26900, 99, [] {
          return is_one_of(PREVEMP, {"02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "13", "14", "15",
                                     "99", "XX"}) &&
-                !not_applicable(PREVHEI);
+                !is_x_fill(PREVHEI);
      }},
 };
 static_assert(rules_match_table(prevhei_rules, std::size(prevhei_rules), rule_catalogue.data(), rule_catalogue.size(), 13));
@@ -133,15 +133,15 @@ constexpr Rule hqheld_rules[] = {
 static_assert(rules_match_table(hqheld_rules, std::size(hqheld_rules), rule_catalogue.data(), rule_catalogue.size(), 14));
 
 constexpr Rule accdis1_rules[] = {
-    {26881, 99, [] { return !subject_code_ok(ACCDIS1) && !not_applicable(ACCDIS1); }},
-    {26882, 99, [] { return hqheld_has_no_subject() && !not_applicable(ACCDIS1); }},
+    {26881, 99, [] { return !subject_code_ok(ACCDIS1) && !is_x_fill(ACCDIS1); }},
+    {26882, 99, [] { return hqheld_has_no_subject() && !is_x_fill(ACCDIS1); }},
 };
 static_assert(rules_match_table(accdis1_rules, std::size(accdis1_rules), rule_catalogue.data(), rule_catalogue.size(), 15));
 
 constexpr Rule accdis2_rules[] = {
-    {26883, 99, [] { return !subject_code_ok(ACCDIS2) && !not_applicable(ACCDIS2); }},
-    {26884, 99, [] { return not_applicable(ACCDIS1) && !not_applicable(ACCDIS2); }},
-    {26885, 99, [] { return hqheld_has_no_subject() && !not_applicable(ACCDIS2); }},
+    {26883, 99, [] { return !subject_code_ok(ACCDIS2) && !is_x_fill(ACCDIS2); }},
+    {26884, 99, [] { return is_x_fill(ACCDIS1) && !is_x_fill(ACCDIS2); }},
+    {26885, 99, [] { return hqheld_has_no_subject() && !is_x_fill(ACCDIS2); }},
 };
 static_assert(rules_match_table(accdis2_rules, std::size(accdis2_rules), rule_catalogue.data(), rule_catalogue.size(), 16));
 
@@ -179,8 +179,8 @@ constexpr Rule resact_rules[] = {
 static_assert(rules_match_table(resact_rules, std::size(resact_rules), rule_catalogue.data(), rule_catalogue.size(), 21));
 
 constexpr Rule uoa_rules[] = {
-    {26895, 99, [] { return !not_applicable(UOA) && !uoa_is_prefix_and_letter(); }},
-    {26896, 99, [] { return num_in_range(RESACT, 1, 2) && not_applicable(UOA); }},
+    {26895, 99, [] { return !is_x_fill(UOA) && !uoa_is_prefix_and_letter(); }},
+    {26896, 99, [] { return num_in_range(RESACT, 1, 2) && is_x_fill(UOA); }},
 };
 static_assert(rules_match_table(uoa_rules, std::size(uoa_rules), rule_catalogue.data(), rule_catalogue.size(), 22));
 
