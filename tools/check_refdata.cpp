@@ -247,19 +247,23 @@ void check_code_file(const std::filesystem::path& dir, const char* file_name) {
     }
 }
 
-// Notes where each of the kit's rules is first listed. The readers skip the first line as the
-// header, so a rule there is never found; a rule the kit does not have, or listed a second
-// time, is reported too. Returns false when the line was reported or is the header.
+// Notes where each of the kit's rules is first listed (line 0: only on the header line). The
+// readers skip the first line as the header, so a rule there is never found; a rule the kit
+// does not have, or listed a second time, is reported too. Returns false when the line was
+// reported or is the header.
 bool note_rule(const KitData& k, const TextFile& file, long rule, std::map<long, unsigned long>& seen) {
     const char* name = file.name();
-    if (file.number() == 1) {
+    const unsigned long line = file.number();
+    if (line == 1) {
         if (find_rule(k, rule) == nullptr) return false;
-        std::printf(RULE_ON_HEADER, name, file.number(), rule);
+        seen.emplace(rule, 0);  // reported here, not again as missing
+        std::printf(RULE_ON_HEADER, name, line, rule);
     } else if (find_rule(k, rule) == nullptr) {
-        std::printf(NOT_A_RULE, name, file.number(), rule, k.id);
-    } else if (const auto [at, added] = seen.try_emplace(rule, file.number()); !added) {
-        std::printf(RULE_TWICE, name, file.number(), rule, at->second);
+        std::printf(NOT_A_RULE, name, line, rule, k.id);
+    } else if (const auto [at, added] = seen.try_emplace(rule, line); !added && at->second != 0) {
+        std::printf(RULE_TWICE, name, line, rule, at->second);
     } else {
+        at->second = line;
         return true;
     }
     problem();
