@@ -1,15 +1,18 @@
 // check_refdata: reads a kit's reference files the way the kit reads them and reports, by file
 // and line, everything the kit would silently misread or never find.
 //   check_refdata --kit 71062|71052 [--dir DIR]
+// DIR (the working folder by default) must hold the valid-entry file, subjcode.csv,
+// postcode.csv, the rules list and the error-text source (kit identifier + "errors.csv").
 // Exit status: 0 nothing found, 1 something found, 2 a usage error or a file that cannot be
-// opened. Lines marked "note:" are read as intended but may surprise; they do not count.
+// opened (the other files are still checked). Lines marked "note:" do not count: a first line
+// "Abbrev,Code,Desc" is read like any other, so its "Code" becomes an entry of the first
+// field (of the list, in a code file), which no data value is expected to hold.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <span>
 #include <string>
 #include <utility>
@@ -26,7 +29,7 @@ namespace {
 constexpr const char* USAGE = "Usage: check_refdata --kit 71062|71052 [--dir DIR]\n";
 constexpr const char* CANT_OPEN = "Can't open: %s\n";
 constexpr const char* CANT_READ = "Can't read: %s\n";
-constexpr const char* TOTAL = "%lu problems found in the reference files of kit %s\n";
+constexpr const char* TOTAL = "Problems found in the reference files of kit %s: %lu\n";
 
 constexpr const char* LINE_TOO_LONG = "%s:%lu: line longer than %zu characters; the rest of it is dropped\n";
 constexpr const char* LINE_HOLDS_NUL = "%s:%lu: line holds a NUL byte; the rest of it is dropped\n";
@@ -423,7 +426,7 @@ int main(int argc, char** argv) {
     check_rules_list(*chosen, dir);
     check_error_texts(*chosen, dir);
 
-    if (problems > 0) std::printf(TOTAL, problems, chosen->id);
+    if (problems > 0) std::printf(TOTAL, chosen->id, problems);
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) return 2;
     if (unreadable) return 2;
     return problems > 0 ? 1 : 0;

@@ -18,7 +18,7 @@ const std::string NOTE_71062 = "71062va.csv:1: note: header line; its \"Code\" b
 const std::string NOTE_71052 = "71052va.csv:1: note: header line; its \"Code\" becomes an entry of RECID\n";
 
 std::string total(int problems, const std::string& kit = "71062") {
-    return std::to_string(problems) + " problems found in the reference files of kit " + kit + "\n";
+    return "Problems found in the reference files of kit " + kit + ": " + std::to_string(problems) + "\n";
 }
 
 // Replaces the first line (after the first) that starts with `start` by `line`, given without
