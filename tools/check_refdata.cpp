@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "engine/refdata/code_file.h"
+#include "engine/run/files.h"
 #include "engine/run/line_reader.h"
 #include "engine/run/run.h"
 #include "kits/contract/contract_kit.h"
@@ -92,7 +93,7 @@ class TextFile {
 public:
     TextFile(const std::filesystem::path& dir, std::string name) : name_(std::move(name)) {
         const std::string path = (dir / name_).string();
-        file_ = open_reference_file(path.c_str());
+        file_ = open_input_file(path.c_str());
         if (file_ == nullptr) {
             std::fprintf(stderr, CANT_OPEN, path.c_str());
             unreadable = true;
