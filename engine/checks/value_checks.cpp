@@ -31,25 +31,34 @@ std::size_t bounded_length(const char* text, std::size_t limit) {
 }
 
 // The characters that occur in the entries of one valid-entry list, kept for the last list
-// asked about. Lists are read-only once loaded, so the set is built once per list instead of
-// scanning every entry for every character examined.
+// asked about. Lists are read-only once loaded and their texts are never moved or freed, so
+// the list, its array, its count and its first and last texts identify its contents: the set
+// is built once per list instead of scanning every entry for every character examined.
 struct ListCharacters {
     const EntryList* list = nullptr;
     const char* const* items = nullptr;
     uint32_t count = 0;
+    const char* first = nullptr;
+    const char* last = nullptr;
     bool present[256] = {};
 };
 ListCharacters list_characters;
 
+// Called for lists with at least one entry.
 const bool* characters_of(const EntryList& list) {
     ListCharacters& cache = list_characters;
-    if (cache.list != &list || cache.items != list.items || cache.count != list.count) {
+    const char* first = list.items[0];
+    const char* last = list.items[list.count - 1];
+    if (cache.list != &list || cache.items != list.items || cache.count != list.count || cache.first != first ||
+        cache.last != last) {
         std::memset(cache.present, 0, sizeof cache.present);
         for (uint32_t i = 0; i < list.count; ++i)
             for (const char* p = list.items[i]; *p != '\0'; ++p) cache.present[static_cast<unsigned char>(*p)] = true;
         cache.list = &list;
         cache.items = list.items;
         cache.count = list.count;
+        cache.first = first;
+        cache.last = last;
     }
     return cache.present;
 }

@@ -1,7 +1,6 @@
 // The line loop shared by the loaders of the code files, and their column splitter.
 #include "engine/refdata/code_file.h"
 
-#include <sys/stat.h>
 
 #include <cstring>
 
@@ -74,17 +73,6 @@ int split_columns(char* text, char* columns[CODE_FILE_COLUMNS]) {
         if (length > 0 && last[length - 1] == '"') last[length - 1] = '\0';
     }
     return found;
-}
-
-std::FILE* open_reference_file(const char* name) {
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) return nullptr;
-    struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        return nullptr;
-    }
-    return file;
 }
 
 void read_code_file(std::FILE* file, const char* name, void (*sink)(const char* first, const char* code)) {

@@ -8,6 +8,7 @@
 
 #include "engine/checks/checks.h"
 #include "engine/checks/dates.h"
+#include "engine/checks/rule_words.h"
 #include "engine/run/switches.h"
 #include "kits/contract/contract_codes.h"
 #include "kits/contract/contract_kit.h"
@@ -18,29 +19,10 @@ namespace {
 
 // ---- Words the rules are written in ---------------------------------------------------------
 
-// The field's value is the literal, byte for byte.
-bool is(int field, const char* text) { return std::strcmp(field_value(field), text) == 0; }
-
-// The field holds its X-fill: the letter X as many times as the field is long, meaning the
-// field does not apply.
-bool is_x_fill(int field) {
-    const char* v = field_value(field);
-    const uint32_t length = field_def(field).length;
-    if (std::strlen(v) != length) return false;
-    for (uint32_t k = 0; k < length; ++k)
-        if (v[k] != 'X') return false;
-    return true;
-}
-
 // Characters k to m (1-based) of a field, read from its start and not stopped by its end.
 const char* chars(int field, int k, int m) { return field_part(field, k - 1, m - k + 1); }
 bool char_is(int field, int k, const char* text) { return std::strcmp(chars(field, k, k), text) == 0; }
 
-// low <= part <= high in text order (bytes as unsigned, a beginning sorts first), so an
-// empty part is never between.
-bool between(const char* part, const char* low, const char* high) {
-    return std::strcmp(part, low) >= 0 && std::strcmp(part, high) <= 0;
-}
 bool digit_at(int field, int k) { return between(chars(field, k, k), "0", "9"); }
 
 bool cut_sorts_after(int field, const char* text) { return std::strcmp(field_cut(field), text) > 0; }

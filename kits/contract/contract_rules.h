@@ -2,16 +2,9 @@
 // test can walk them beside the rule table.
 #pragma once
 
-#include <cstddef>
-
 #include "kits/contract/contract_kit.h"
 
 namespace contract {
-
-struct FieldRules {
-    const Rule* rules;
-    std::size_t count;
-};
 
 // One entry per field, by field index.
 extern const FieldRules field_rules[FIELD_COUNT];

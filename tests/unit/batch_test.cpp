@@ -287,3 +287,28 @@ TEST_F(Batch, CloseReportsAFileThatCouldNotBeWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Batch, DateFieldsAreWrittenInCanonicalForm) {
+    test_kit::fields[2].type = 3;
+    const struct {
+        const char* line;
+        const char* record;
+    } cases[] = {
+        {"AB0,Z,19621105", "AB0 Z 05/11/1962"},
+        {"AB0,Z,5-1-1962", "AB0 Z 05/01/1962"},
+        {"AB0,Z,99999999", "AB0 Z 31/12/9999"},
+        {"AB0,Z,notadate", "AB0 Z           "},
+    };
+    for (const auto& c : cases) {
+        load_line(c.line);
+        std::FILE* out = std::fopen("out", "w");
+        for (int i = 0; i < 3; ++i) write_batch_field(0, i, out);
+        std::fclose(out);
+        EXPECT_EQ(read_file("out"), c.record) << c.line;
+    }
+    test_kit::fields[2].type = 1;
+}
+
+}  // namespace
