@@ -34,6 +34,47 @@ constexpr auto date_pattern_lengths = [] {
 
 constexpr int month_lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
+// The days of the first k months of a year that is not a leap year, k from 0 to 12.
+constexpr auto days_before_month = [] {
+    std::array<int, 13> days{};
+    for (std::size_t k = 1; k < days.size(); ++k) days[k] = days[k - 1] + month_lengths[k - 1];
+    return days;
+}();
+
+// The last few answers of a pure reading of a short text, kept by the text itself: rules ask
+// the same date field and the same date literals several times a record. Only texts of up to
+// KEY_SIZE - 1 characters are kept; any other text is read afresh.
+template <typename Answer>
+class RecentAnswers {
+public:
+    static constexpr std::size_t KEY_SIZE = 16;
+    static constexpr std::size_t SLOTS = 4;
+
+    const Answer* find(const char* text, std::size_t length) const {
+        if (length >= KEY_SIZE) return nullptr;
+        for (const Slot& slot : slots_)
+            if (slot.used && std::memcmp(slot.key, text, length + 1) == 0) return &slot.answer;
+        return nullptr;
+    }
+    void keep(const char* text, std::size_t length, const Answer& answer) {
+        if (length >= KEY_SIZE) return;
+        Slot& slot = slots_[next_];
+        next_ = (next_ + 1) % SLOTS;
+        std::memcpy(slot.key, text, length + 1);
+        slot.answer = answer;
+        slot.used = true;
+    }
+
+private:
+    struct Slot {
+        char key[KEY_SIZE];
+        Answer answer;
+        bool used;
+    };
+    Slot slots_[SLOTS] = {};
+    std::size_t next_ = 0;
+};
+
 constexpr int SPECIAL_DAY = 99;
 constexpr int SPECIAL_MONTH = 99;
 constexpr int SPECIAL_YEAR = 9999;
@@ -125,17 +166,24 @@ long long date_order(const DiffDate& date) {
 
 }  // namespace
 
-int parse_date(int field, DateParts* parts) {
-    const char* v = field_value(field);
-    const std::size_t length = std::strlen(v);
+namespace {
+
+// What parse_date makes of one text: no pattern matched (the parts are left untouched), a
+// pattern matched but the date is not valid (the parts are cleared), or a valid date.
+struct ParseAnswer {
+    enum Outcome { NO_PATTERN, INVALID, VALID } outcome;
+    DateParts parts;
+};
+RecentAnswers<ParseAnswer> recent_parses;
+
+ParseAnswer parse_text(const char* v, std::size_t length) {
     bool matched = false;
     for (std::size_t i = 0; i < std::size(date_patterns); ++i)
         if (date_pattern_lengths[i] == length && match_pattern(v, date_patterns[i])) {
             matched = true;
             break;
         }
-    if (!matched) return 0;
-    if (parts != nullptr) *parts = DateParts{0, 0, 0};
+    if (!matched) return {ParseAnswer::NO_PATTERN, {}};
     int day;
     int month;
     int year;
@@ -149,9 +197,20 @@ int parse_date(int field, DateParts* parts) {
         month = (v[4] - '0') * 10 + (v[5] - '0');
         day = (v[6] - '0') * 10 + (v[7] - '0');
     }
-    if (!is_valid_date(day, month, year)) return 0;
-    if (parts != nullptr) *parts = DateParts{year, month, day};
-    return 1;
+    if (!is_valid_date(day, month, year)) return {ParseAnswer::INVALID, {0, 0, 0}};
+    return {ParseAnswer::VALID, {year, month, day}};
+}
+
+}  // namespace
+
+int parse_date(int field, DateParts* parts) {
+    const char* v = field_value(field);
+    const std::size_t length = std::strlen(v);
+    const ParseAnswer* kept = recent_parses.find(v, length);
+    const ParseAnswer answer = kept != nullptr ? *kept : parse_text(v, length);
+    if (kept == nullptr) recent_parses.keep(v, length, answer);
+    if (answer.outcome != ParseAnswer::NO_PATTERN && parts != nullptr) *parts = answer.parts;
+    return answer.outcome == ParseAnswer::VALID ? 1 : 0;
 }
 
 int is_leap_year(unsigned year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 1 : 0; }
@@ -165,16 +224,33 @@ int day_number(int day, int month, int year) {
         const long long fourth_years = (static_cast<long long>(year) - 1) / 4 - 1899 / 4;
         days = years * 365 + fourth_years;
     }
-    for (int m = 1; m < month && m <= 12; ++m) days += month_length(m, year);
+    const int months_before = month < 1 ? 0 : month > 13 ? 12 : month - 1;
+    days += days_before_month[months_before];
+    if (months_before >= 2 && is_leap_year(static_cast<unsigned>(year))) ++days;
     days += static_cast<long long>(day) - 1;
     if (days > INT32_MAX) return INT32_MAX;
     if (days < INT32_MIN) return INT32_MIN;
     return static_cast<int>(days);
 }
 
+namespace {
+
+RecentAnswers<DiffDate> recent_diff_dates;
+
+DiffDate diff_date_of(char* copy, const char* text) {
+    std::size_t length = 0;
+    while (length < RecentAnswers<DiffDate>::KEY_SIZE && text[length] != '\0') ++length;
+    if (const DiffDate* kept = recent_diff_dates.find(text, length)) return *kept;
+    const DiffDate date = read_diff_date(copy, text);
+    recent_diff_dates.keep(text, length, date);
+    return date;
+}
+
+}  // namespace
+
 int date_diff(int kind, const char* a, const char* b) {
-    const DiffDate first = read_diff_date(diff_a, a);
-    const DiffDate second = read_diff_date(diff_b, b);
+    const DiffDate first = diff_date_of(diff_a, a);
+    const DiffDate second = diff_date_of(diff_b, b);
     long long difference;
     switch (kind) {
         case 1: difference = first.year - second.year; break;

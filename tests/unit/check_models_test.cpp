@@ -169,3 +169,41 @@ TEST(ParseDate, TriesEveryPatternThatCanMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Asked again and in any order, parse_date and date_diff answer as the first time: the parts
+// stay untouched when no pattern matches and are cleared for a matched date that is invalid.
+TEST(ParseDate, AnswersTheSameWhenAskedAgain) {
+    active_kit = contract::kit;
+    const uint32_t position = field_def(contract::STARTCON).position;
+    const struct {
+        const char* text;
+        int result;
+        DateParts parts;
+    } cases[] = {
+        {"19620105", 1, {1962, 1, 5}}, {"5/1/1962", 1, {1962, 1, 5}}, {"31/04/2004", 0, {0, 0, 0}},
+        {"abc", 0, {7, 7, 7}},         {"99999999", 1, {9999, 99, 99}}, {"29/02/1900", 0, {0, 0, 0}},
+    };
+    for (int round = 0; round < 3; ++round)
+        for (const auto& c : cases) {
+            as_startcon(c.text);
+            DateParts parts{7, 7, 7};
+            ASSERT_EQ(parse_date(contract::STARTCON, &parts), c.result) << c.text << " round " << round;
+            EXPECT_EQ(parts.year, c.parts.year) << c.text;
+            EXPECT_EQ(parts.month, c.parts.month) << c.text;
+            EXPECT_EQ(parts.day, c.parts.day) << c.text;
+        }
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(date_diff(3, "01/03/2000", "28/02/2000"), 2);
+        EXPECT_EQ(date_diff(3, "", "31/12/9999"), date_diff(3, "", "31/12/9999"));
+        EXPECT_NE(date_diff(3, "", "31/12/9999"), 0);
+        EXPECT_EQ(date_diff(1, "01/12/2000", "31/01/1999"), 1);
+        EXPECT_EQ(date_diff(2, "01/12/2000", "31/01/1999"), 11);
+        EXPECT_GT(date_diff(3, "99/99/9999", "31/12/9999"), 0);
+    }
+    field_def(contract::STARTCON).position = position;
+    test_kit::activate();
+}
+
+}  // namespace
