@@ -1,6 +1,7 @@
 // Dates: the nine accepted forms of a date field, the canonical dd/mm/yyyy text, day numbers
 // counted from 1 January 1900, and differences between canonical texts.
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -43,31 +44,43 @@ constexpr auto days_before_month = [] {
 
 // The last few answers of a pure reading of a short text, kept by the text itself: rules ask
 // the same date field and the same date literals several times a record. Only texts of up to
-// KEY_SIZE - 1 characters are kept; any other text is read afresh.
+// KEY_SIZE - 1 characters are kept, as keys padded with NULs and compared as two words; any
+// other text is read afresh.
 template <typename Answer>
 class RecentAnswers {
 public:
     static constexpr std::size_t KEY_SIZE = 16;
     static constexpr std::size_t SLOTS = 4;
 
-    const Answer* find(const char* text, std::size_t length) const {
-        if (length >= KEY_SIZE) return nullptr;
+    struct Key {
+        uint64_t words[2];
+        bool usable;
+    };
+    static Key key_of(const char* text, std::size_t length) {
+        Key key{{0, 0}, length < KEY_SIZE};
+        if (key.usable) std::memcpy(key.words, text, length);
+        return key;
+    }
+
+    const Answer* find(const Key& key) const {
+        if (!key.usable) return nullptr;
         for (const Slot& slot : slots_)
-            if (slot.used && std::memcmp(slot.key, text, length + 1) == 0) return &slot.answer;
+            if (slot.used && slot.key[0] == key.words[0] && slot.key[1] == key.words[1]) return &slot.answer;
         return nullptr;
     }
-    void keep(const char* text, std::size_t length, const Answer& answer) {
-        if (length >= KEY_SIZE) return;
+    void keep(const Key& key, const Answer& answer) {
+        if (!key.usable) return;
         Slot& slot = slots_[next_];
         next_ = (next_ + 1) % SLOTS;
-        std::memcpy(slot.key, text, length + 1);
+        slot.key[0] = key.words[0];
+        slot.key[1] = key.words[1];
         slot.answer = answer;
         slot.used = true;
     }
 
 private:
     struct Slot {
-        char key[KEY_SIZE];
+        uint64_t key[2];
         Answer answer;
         bool used;
     };
@@ -206,9 +219,10 @@ ParseAnswer parse_text(const char* v, std::size_t length) {
 int parse_date(int field, DateParts* parts) {
     const char* v = field_value(field);
     const std::size_t length = std::strlen(v);
-    const ParseAnswer* kept = recent_parses.find(v, length);
+    const auto key = RecentAnswers<ParseAnswer>::key_of(v, length);
+    const ParseAnswer* kept = recent_parses.find(key);
     const ParseAnswer answer = kept != nullptr ? *kept : parse_text(v, length);
-    if (kept == nullptr) recent_parses.keep(v, length, answer);
+    if (kept == nullptr) recent_parses.keep(key, answer);
     if (answer.outcome != ParseAnswer::NO_PATTERN && parts != nullptr) *parts = answer.parts;
     return answer.outcome == ParseAnswer::VALID ? 1 : 0;
 }
@@ -240,9 +254,10 @@ RecentAnswers<DiffDate> recent_diff_dates;
 DiffDate diff_date_of(char* copy, const char* text) {
     std::size_t length = 0;
     while (length < RecentAnswers<DiffDate>::KEY_SIZE && text[length] != '\0') ++length;
-    if (const DiffDate* kept = recent_diff_dates.find(text, length)) return *kept;
+    const auto key = RecentAnswers<DiffDate>::key_of(text, length);
+    if (const DiffDate* kept = recent_diff_dates.find(key)) return *kept;
     const DiffDate date = read_diff_date(copy, text);
-    recent_diff_dates.keep(text, length, date);
+    recent_diff_dates.keep(key, date);
     return date;
 }
 
