@@ -5,11 +5,12 @@
 #
 # BUILD_DIR (default: build) must already hold a finished build: the programs 71062 and 71052,
 # tools/gen_records, tools/peak_memory and the reference folder refdata/. The script builds
-# nothing; it generates its inputs into a temporary folder, runs each kit there with -q and
+# nothing; it generates its inputs into a temporary folder, runs each kit there and
 # removes the folder at the end. Set BENCH_RECORDS to use fewer records than 1,000,000 for a
 # quick look (the scaling rows then compare BENCH_RECORDS with a tenth of it).
 #
-# Rows, per kit, on comma-separated and fixed-length input, clean and with 5% faulty records:
+# Every run has -q and -e0 (no error limit, so a faulty file is read to its end). Rows, per
+# kit, on comma-separated and fixed-length input, clean and with 5% faulty records:
 #   rec/s       records per second of a full run
 #   full/-z     time of a full run over a run with -z (read, test and split only)
 #   -z/wc       time of the -z run over "wc -l" on the same file
@@ -93,8 +94,8 @@ for kit in 71062 71052; do
         for faulty in 0 5; do
             file="$work/$kit-$format-$faulty.txt"
             gen "$kit" "$records" "$format" "$faulty" "$file"
-            full=$(best_time "$build/$kit" "$file" -q $switch)
-            z=$(best_time "$build/$kit" "$file" -q -z $switch)
+            full=$(best_time "$build/$kit" "$file" -q -e0 $switch)
+            z=$(best_time "$build/$kit" "$file" -q -e0 -z $switch)
             wc=$(best_time wc -l "$file")
             full_time[$kit-$format-$faulty]=$full
             rate=$(awk -v n="$records" -v t="$full" 'BEGIN { printf "%.0f", n / t }')
@@ -111,15 +112,15 @@ for kit in 71062 71052; do
     clean="$work/$kit-csv-0.txt"
     head -n 10000 "$clean" >"$work/$kit-10k.txt"
     head -n "$small" "$clean" >"$work/$kit-small.txt"
-    mem_small=$(peak_kb "$build/$kit" "$work/$kit-10k.txt" -q)
-    mem_full=$(peak_kb "$build/$kit" "$clean" -q)
-    t_small=$(best_time "$build/$kit" "$work/$kit-small.txt" -q)
+    mem_small=$(peak_kb "$build/$kit" "$work/$kit-10k.txt" -q -e0)
+    mem_full=$(peak_kb "$build/$kit" "$clean" -q -e0)
+    t_small=$(best_time "$build/$kit" "$work/$kit-small.txt" -q -e0)
     scale=$(ratio "${full_time[$kit-csv-0]}" "$t_small")
 
     cp "$work/${kit}va.csv" "$work/${kit}va.shipped"
-    t_shipped=$(best_time "$build/$kit" "$clean" -q)
+    t_shipped=$(best_time "$build/$kit" "$clean" -q -e0)
     big_valid_entries "$work/${kit}va.shipped" "$work/${kit}va.csv"
-    t_big=$(best_time "$build/$kit" "$clean" -q)
+    t_big=$(best_time "$build/$kit" "$clean" -q -e0)
     mv "$work/${kit}va.shipped" "$work/${kit}va.csv"
 
     printf '%-6s %12s %12s %9s %14s %14s\n' "$kit" "$mem_small" "$mem_full" "$(ratio "$mem_full" "$mem_small")" \
