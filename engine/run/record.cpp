@@ -2,6 +2,7 @@
 // through which rules read a field. Views copy into static buffers of their own.
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -103,6 +104,32 @@ constexpr auto csv_stops = [] {
     return stops;
 }();
 
+// The first character from p on at which the comma splitter has something to do. Within
+// line_buffer it looks at eight characters at a time: for each of NUL, comma and quote the
+// lowest zero byte of the word XOR that character marks its first occurrence, and the lowest
+// mark of the three is the first stop.
+char* next_csv_stop(char* p, bool in_line_buffer) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (in_line_buffer) {
+            constexpr uint64_t ONES = 0x0101010101010101ULL;
+            constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
+            constexpr uint64_t COMMAS = ONES * ',';
+            constexpr uint64_t QUOTES = ONES * '"';
+            const auto zero_bytes = [](uint64_t v) { return (v - ONES) & ~v & HIGH_BITS; };
+            const char* end = line_buffer + LINE_BUFFER_SIZE;
+            while (end - p >= static_cast<std::ptrdiff_t>(sizeof(uint64_t))) {
+                uint64_t word;
+                std::memcpy(&word, p, sizeof word);
+                const uint64_t stops = zero_bytes(word) | zero_bytes(word ^ COMMAS) | zero_bytes(word ^ QUOTES);
+                if (stops != 0) return p + std::countr_zero(stops) / 8;
+                p += sizeof word;
+            }
+        }
+    }
+    while (!csv_stops[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+}
+
 }  // namespace
 
 int split_csv(char* line) {
@@ -117,8 +144,9 @@ int split_csv(char* line) {
         field_def(0).position = static_cast<uint32_t>(line - line_buffer);
         if (line[0] == '\0') return 1;
     }
+    const bool in_line_buffer = line == line_buffer;
     for (char* p = line + (inside ? 1 : 0);; ++p) {
-        while (!csv_stops[static_cast<unsigned char>(*p)]) ++p;  // characters the pass only steps over
+        p = next_csv_stop(p, in_line_buffer);  // the characters before it the pass only steps over
         if (*p == '\0' || found >= fields) break;
         if (*p == '"') {
             inside = !inside;
