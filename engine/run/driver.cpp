@@ -178,6 +178,10 @@ void split_line() {
 void validate_fields() {
     const RunSettings& s = run_settings;
     const int count = static_cast<int>(field_count());
+    if (!s.batch_mode && s.no_validation) {  // -z: no field is validated; the index ends as the loop's would
+        current_field = count;
+        return;
+    }
     for (current_field = 0; current_field < count; ++current_field) {
         if (s.batch_mode) {
             const uint32_t result = dispatch_field(current_field);
