@@ -4,13 +4,15 @@
 #   bench/run_bench.sh [BUILD_DIR]
 #
 # BUILD_DIR (default: build) must already hold a finished build: the programs 71062 and 71052,
-# tools/gen_records, tools/peak_memory and the reference folder refdata/. The script builds
+# tools/gen_records, tools/run_usage and the reference folder refdata/. The script builds
 # nothing; it generates its inputs into a temporary folder, runs each kit there and
 # removes the folder at the end. Set BENCH_RECORDS to use fewer records than 1,000,000 for a
 # quick look (the scaling rows then compare BENCH_RECORDS with a tenth of it).
 #
-# Every run has -q and -e0 (no error limit, so a faulty file is read to its end). Rows, per
-# kit, on comma-separated and fixed-length input, clean and with 5% faulty records:
+# Every run has -q and -e0 (no error limit, so a faulty file is read to its end). Times are
+# processor seconds (user and system) of the best of BENCH_REPEAT runs (default 3): on a busy
+# machine they move far less than wall times. Rows, per kit, on comma-separated and
+# fixed-length input, clean and with 5% faulty records:
 #   rec/s       records per second of a full run
 #   full/-z     time of a full run over a run with -z (read, test and split only)
 #   -z/wc       time of the -z run over "wc -l" on the same file
@@ -24,7 +26,7 @@ records=${BENCH_RECORDS:-1000000}
 small=$((records / 10))
 repeat=${BENCH_REPEAT:-3}
 
-for needed in 71062 71052 tools/gen_records tools/peak_memory refdata/71062va.csv refdata/71052va.csv; do
+for needed in 71062 71052 tools/gen_records tools/run_usage refdata/71062va.csv refdata/71052va.csv; do
     if [ ! -e "$build/$needed" ]; then
         echo "run_bench.sh: $build/$needed is missing; build the project first" >&2
         exit 2
@@ -41,30 +43,26 @@ gen() { # kit records format faulty file
         --refdata "$build/refdata" >"$5"
 }
 
-now_ns() { date +%s%N; }
-
-# Best wall time in seconds over $repeat runs of a command (its output discarded).
+# Processor seconds of the best of $repeat runs of a command (its output discarded).
 best_time() {
-    local best="" start end t i
+    local best="" t i
     for ((i = 0; i < repeat; i++)); do
-        start=$(now_ns)
-        "$@" >/dev/null 2>&1 || true
-        end=$(now_ns)
-        t=$((end - start))
-        if [ -z "$best" ] || [ "$t" -lt "$best" ]; then best=$t; fi
+        "$build/tools/run_usage" "$work/usage.txt" "$@" >/dev/null 2>&1 || true
+        t=$(awk '{ print $2 }' "$work/usage.txt")
+        best=$(awk -v a="$t" -v b="$best" 'BEGIN { print (b == "" || a < b) ? a : b }')
     done
-    awk -v ns="$best" 'BEGIN { printf "%.4f", ns / 1e9 }'
+    awk -v t="$best" 'BEGIN { printf "%.4f", t }'
 }
 
 # Peak resident memory in kilobytes of one run of a command.
 peak_kb() {
-    local out="$work/peak.txt"
     if [ -x /usr/bin/time ]; then
-        /usr/bin/time -f %M -o "$out" "$@" >/dev/null 2>&1 || true
+        /usr/bin/time -f %M -o "$work/peak.txt" "$@" >/dev/null 2>&1 || true
+        tail -n 1 "$work/peak.txt"
     else
-        "$build/tools/peak_memory" "$@" 2>"$out" >/dev/null || true
+        "$build/tools/run_usage" "$work/usage.txt" "$@" >/dev/null 2>&1 || true
+        awk '{ print $1 }' "$work/usage.txt"
     fi
-    tail -n 1 "$out"
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "n/a" }'; }
@@ -82,7 +80,7 @@ big_valid_entries() { # shipped-file output-file
     } >"$2"
 }
 
-echo "QOVA kit benchmark: $records records a run, best of $repeat, $(nproc) cores, $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "QOVA kit benchmark: $records records a run, processor seconds, best of $repeat, $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo ?), $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo
 printf '%-6s %-6s %-7s %12s %9s %9s %10s %10s %10s\n' kit format faulty rec/s full/-z -z/wc full_s z_s wc_s
 
