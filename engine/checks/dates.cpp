@@ -249,15 +249,16 @@ int day_number(int day, int month, int year) {
 
 namespace {
 
-RecentAnswers<DiffDate> recent_diff_dates;
-
+// A text in the canonical form, the form the rules pass, read at once: the digits at their
+// places give what the reading by position gives. Any other text takes the general reading.
 DiffDate diff_date_of(char* copy, const char* text) {
-    std::size_t length = 0;
-    while (length < RecentAnswers<DiffDate>::KEY_SIZE && text[length] != '\0') ++length;
-    const auto key = RecentAnswers<DiffDate>::key_of(text, length);
-    if (const DiffDate* kept = recent_diff_dates.find(key)) return *kept;
-    const DiffDate date = read_diff_date(copy, text);
-    recent_diff_dates.keep(key, date);
+    const auto d = [text](int i) { return text[i] - '0'; };
+    bool canonical = true;  // tested from the first character on, so never past the text's NUL
+    for (int i = 0; canonical && i < static_cast<int>(CANONICAL_LENGTH); ++i)
+        canonical = (i == 2 || i == 5) ? text[i] == '/' : is_digit(text[i]);
+    if (!canonical || text[CANONICAL_LENGTH] != '\0') return read_diff_date(copy, text);
+    DiffDate date{d(0) * 10 + d(1), d(3) * 10 + d(4), d(6) * 1000 + d(7) * 100 + d(8) * 10 + d(9), false};
+    date.canonical = is_valid_date(static_cast<int>(date.day), static_cast<int>(date.month), static_cast<int>(date.year));
     return date;
 }
 

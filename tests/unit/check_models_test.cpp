@@ -207,3 +207,70 @@ TEST(ParseDate, AnswersTheSameWhenAskedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// date_diff as its definition reads: the texts copied, their third and sixth characters cut,
+// day, month and year read from their places; kind 3 orders canonical valid dates by day
+// number, the special value after every date, and any other text before every date.
+struct ModelDate {
+    long long day, month, year;
+    long long order;
+};
+
+ModelDate model_date(const std::string& text) {
+    std::string copy = text.substr(0, 31);
+    const bool ten = copy.size() == 10;
+    copy.resize(32, '\0');
+    bool canonical = ten && copy[2] == '/' && copy[5] == '/';
+    for (int i = 0; canonical && i < 10; ++i)
+        if (i != 2 && i != 5 && (copy[i] < '0' || copy[i] > '9')) canonical = false;
+    copy[2] = copy[5] = '\0';
+    auto reading = [&](std::size_t at) {
+        long long v = 0;
+        for (; copy[at] >= '0' && copy[at] <= '9'; ++at)
+            if (v <= 999999999) v = v * 10 + (copy[at] - '0');
+        return v > 999999999 ? 999999999 : v;
+    };
+    ModelDate d{reading(0), reading(3), reading(6), -1};
+    const int day = static_cast<int>(d.day), month = static_cast<int>(d.month), year = static_cast<int>(d.year);
+    if (!canonical || year < 1900 || year > 9999) return d;
+    if (day == 99 && month == 99 && year == 9999) {
+        d.order = day_number(31, 12, 9999) + 1LL;
+        return d;
+    }
+    static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (month < 1 || month > 12 || day < 1 || day > (month == 2 && leap ? 29 : lengths[month - 1])) return d;
+    d.order = day_number(day, month, year);
+    return d;
+}
+
+TEST(DateDiff, AgreesWithTheReadingByPosition) {
+    uint64_t state = 31;
+    auto next = [&] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<unsigned>(state >> 33);
+    };
+    auto random_text = [&] {
+        char text[16];
+        if (next() % 2 == 0) {  // canonical in form, valid or not
+            std::snprintf(text, sizeof text, "%02u/%02u/%04u", next() % 40, next() % 15, 1890 + next() % 300);
+            if (next() % 20 == 0) std::snprintf(text, sizeof text, "99/99/9999");
+            return std::string(text);
+        }
+        std::string t;
+        const unsigned length = next() % 13;
+        for (unsigned k = 0; k < length; ++k) t += "0123456789//-"[next() % 13];
+        return t;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const std::string a = random_text(), b = random_text();
+        const ModelDate ma = model_date(a), mb = model_date(b);
+        ASSERT_EQ(date_diff(1, a.c_str(), b.c_str()), static_cast<int>(ma.year - mb.year)) << a << " " << b;
+        ASSERT_EQ(date_diff(2, a.c_str(), b.c_str()), static_cast<int>(ma.month - mb.month)) << a << " " << b;
+        ASSERT_EQ(date_diff(3, a.c_str(), b.c_str()), static_cast<int>(ma.order - mb.order)) << a << " " << b;
+    }
+}
+
+}  // namespace
