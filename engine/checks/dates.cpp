@@ -43,7 +43,7 @@ constexpr auto days_before_month = [] {
 }();
 
 // The last few answers of a pure reading of a short text, kept by the text itself: rules ask
-// the same date field and the same date literals several times a record. Only texts of up to
+// the same date field several times a record. Only texts of up to
 // KEY_SIZE - 1 characters are kept, as keys padded with NULs and compared as two words; any
 // other text is read afresh.
 template <typename Answer>
