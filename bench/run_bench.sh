@@ -73,9 +73,10 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 big_valid_entries() { # shipped-file output-file
     {
         head -n 1 "$1"
-        awk -F, 'NR > 1 && !seen[$1]++ { print $1 }' "$1" | while read -r field; do
-            awk -v f="$field" 'BEGIN { for (i = 1; i <= 10000; i++) printf "%s,~%05d,filler\n", f, i }'
-        done
+        awk -F, 'NR > 1 { count[$1]++ } END { for (f in count) print f, count[f] }' "$1" | sort |
+            while read -r field shipped; do
+                awk -v f="$field" -v n=$((10000 - shipped)) 'BEGIN { for (i = 1; i <= n; i++) printf "%s,~%05d,filler\n", f, i }'
+            done
         cat "$1"
     } >"$2"
 }
