@@ -31,10 +31,17 @@ int32_t format_of(const char* format) {
 
 void activate(Kit kit) {
     static bool loaded[2] = {};
+    static std::vector<uint32_t> table_positions[2];  // the columns of fixed-length input
     active_kit = kit == Kit::contract ? contract::kit : person::kit;
     const int k = kit == Kit::contract ? 0 : 1;
-    if (loaded[k]) return;
+    if (loaded[k]) {
+        // A comma-separated benchmark before this one moved the positions; fixed-length
+        // splitting and views need the compiled-in columns.
+        for (uint32_t i = 0; i < field_count(); ++i) field_def(static_cast<int>(i)).position = table_positions[k][i];
+        return;
+    }
     loaded[k] = true;
+    for (uint32_t i = 0; i < field_count(); ++i) table_positions[k].push_back(field_def(static_cast<int>(i)).position);
     char here[4096];
     if (getcwd(here, sizeof here) == nullptr || chdir(REFDATA_BUILD_DIR) != 0) {
         std::fprintf(stderr, "micro_bench: cannot enter %s\n", REFDATA_BUILD_DIR);

@@ -1,8 +1,6 @@
 // The current data line, the three splitters that mark its fields in place, and the views
 // through which rules read a field. Views copy into static buffers of their own.
-#include <array>
 #include <bit>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -94,77 +92,10 @@ int field_index(const char* name) {
     return 0;
 }
 
-namespace {
-
-// The characters at which the comma splitter has something to do: the end of the text, a
-// double quote and a comma.
-constexpr auto csv_stops = [] {
-    std::array<bool, 256> stops{};
-    stops['\0'] = stops['"'] = stops[','] = true;
-    return stops;
-}();
-
-// The stops of the comma splitter, in order: the characters at which it has something to do.
-// Within line_buffer they are marked before the pass, eight characters at a time, up to the
-// word that holds the text's NUL: a zero byte of the word, or of the word XOR comma or XOR
-// quote, is a stop. The pass writes only at stops: those it has reached, the quote after a
-// comma, which it steps over, and the last field's closing quote, after which it ends; so the
-// marks, made before the pass writes anything, name every stop it comes to.
-// Elsewhere the stops are looked up character by character.
-class CsvStops {
-public:
-    explicit CsvStops(const char* line) {
-        if constexpr (std::endian::native == std::endian::little) {
-            if (line != line_buffer) return;
-            constexpr uint64_t LOW_SEVEN = 0x7F7F7F7F7F7F7F7FULL;
-            constexpr uint64_t ONES = 0x0101010101010101ULL;
-            const auto zero_bytes = [](uint64_t v) { return ~(((v & LOW_SEVEN) + LOW_SEVEN) | v | LOW_SEVEN); };
-            while (words_ < MARK_WORDS) {
-                uint64_t word;
-                std::memcpy(&word, line_buffer + words_ * sizeof word, sizeof word);
-                const uint64_t ends = zero_bytes(word);
-                marks_[words_++] = ends | zero_bytes(word ^ (ONES * ',')) | zero_bytes(word ^ (ONES * '"'));
-                if (ends != 0) break;
-            }
-            marked_ = true;
-            current_ = marks_[0];
-        }
-    }
-
-    // The first stop from p on; null when line_buffer holds no NUL at all.
-    char* next(char* p) {
-        if (!marked_) {
-            while (!csv_stops[static_cast<unsigned char>(*p)]) ++p;
-            return p;
-        }
-        for (;;) {
-            while (current_ == 0) {
-                if (++word_ >= words_) return nullptr;
-                current_ = marks_[word_];
-            }
-            char* stop = line_buffer + word_ * sizeof(uint64_t) + static_cast<std::size_t>(std::countr_zero(current_)) / 8;
-            current_ &= current_ - 1;
-            if (stop >= p) return stop;
-        }
-    }
-
-private:
-    static constexpr std::size_t MARK_WORDS = LINE_BUFFER_SIZE / sizeof(uint64_t);
-    uint64_t marks_[MARK_WORDS];
-    std::size_t words_ = 0;
-    std::size_t word_ = 0;
-    uint64_t current_ = 0;
-    bool marked_ = false;
-};
-static_assert(LINE_BUFFER_SIZE % sizeof(uint64_t) == 0);
-
-}  // namespace
-
 int split_csv(char* line) {
     const int fields = static_cast<int>(field_count());
     bool inside = false;
     int found = 1;
-    CsvStops stops(line);  // marked before the opening quote becomes a NUL
     if (line[0] == '"') {
         line[0] = '\0';
         field_def(0).position = static_cast<uint32_t>(1 + (line - line_buffer));
@@ -173,9 +104,7 @@ int split_csv(char* line) {
         field_def(0).position = static_cast<uint32_t>(line - line_buffer);
         if (line[0] == '\0') return 1;
     }
-    for (char* p = line + (inside ? 1 : 0);; ++p) {
-        p = stops.next(p);  // the characters before it the pass only steps over
-        if (p == nullptr || *p == '\0' || found >= fields) break;
+    for (char* p = line + (inside ? 1 : 0); *p != '\0' && found < fields; ++p) {
         if (*p == '"') {
             inside = !inside;
             if (!inside) {
