@@ -6,5 +6,9 @@
 
 extern std::FILE* rules_list_file;
 
+// Reads the rules list from this stream from now on; close_rules_list closes it.
+void open_rules_list(std::FILE* file);
+void close_rules_list();
+
 void write_rule_summary();
 const char* long_message(uint32_t rule);
