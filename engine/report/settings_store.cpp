@@ -118,11 +118,12 @@ KeyValue* find_key(Section& section, const char* key) {
     return nullptr;
 }
 
-// A value is one line of the file: each line break in it is written as a blank.
+// A value is one line of the file: each line break in it is written as a blank, and so is
+// a byte 0x1A, which would end the file's text for the next read and lose every later key.
 std::string one_line(const char* value) {
     std::string text(value);
     for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
+        if (c == '\n' || c == '\r' || c == 0x1A) c = ' ';
     return text;
 }
 

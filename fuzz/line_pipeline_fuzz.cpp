@@ -1,0 +1,96 @@
+// The whole line pipeline of both kits: arbitrary data files read through the engine's line
+// reader, tested, split and dispatched field by field, as the driver's loop does, in all
+// three input formats, with and without -y and in every report style. A line that would end
+// the run with a structure error is skipped without -y, since the driver would stop there.
+// Input: one selector byte (kit, format, -y, report style), one byte of switches, the data.
+#include <cstring>
+
+#include "engine/refdata/refdata.h"
+#include "engine/report/error_report.h"
+#include "engine/run/line_reader.h"
+#include "fuzz_support.h"
+
+namespace {
+
+LineReader reader;
+
+bool has_illegal_character() {
+    for (std::size_t i = 0; line_buffer[i] != '\0'; ++i) {
+        const auto c = static_cast<unsigned char>(line_buffer[i]);
+        if (c < 0x20 || c > 0x7F) return true;
+    }
+    return false;
+}
+
+// Splits as the driver does; true when the driver would call structure_error.
+bool split_with_structure_tests() {
+    if (line_length == 0) return true;
+    const int32_t count = static_cast<int32_t>(field_count());
+    bool structure_fault = false;
+    switch (run_settings.input_format) {
+        case FORMAT_TAB: split_tab(line_buffer); break;
+        case FORMAT_FIXED:
+            fields_found = split_fixed(line_buffer);
+            structure_fault = fields_found < count && field_cut(0)[2] == '0';
+            break;
+        default:
+            fields_found = split_csv(line_buffer);
+            structure_fault = fields_found == -1;
+            if (fields_found < count && field_cut(0)[2] == '0') structure_fault = true;
+            break;
+    }
+    return structure_fault;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    error_file = std::fopen("/dev/null", "w");
+    if (error_file == nullptr) std::abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    const uint8_t selector = data[0], switches = data[1];
+    fuzz::activate_kit((selector & 1) != 0 ? 1 : 0);
+    RunSettings& s = run_settings;
+    s = RunSettings{};
+    s.input_format = fuzz::format_of(selector >> 1);
+    s.allow_structure_errors = (selector & 8) != 0;
+    s.verbose = (selector & 16) != 0;
+    s.raw_style = (selector & 32) != 0;
+    s.database_style = (selector & 64) != 0;
+    s.warning_level = (selector & 128) != 0 ? 0 : 10;
+    for (int n = 1; n <= 4; ++n) s.country[n] = (switches & (1 << (n - 1))) != 0;
+    s.only_selected = (switches & 16) != 0;
+    if ((switches & 32) != 0) field_def(switches % static_cast<int>(field_count())).selected = 1;
+    s.ignore_count = 0;
+    error_count = warning_count = 0;
+
+    std::FILE* input = fmemopen(const_cast<uint8_t*>(data + 2), size - 2, "rb");
+    if (input == nullptr) return 0;
+    reader.attach(input);
+    line_number = 1;
+    std::memset(line_buffer, 0, LINE_BUFFER_SIZE);
+    char chunk[LINE_READ_SIZE];
+    std::size_t read;
+    while ((read = reader.read_line(chunk, LINE_READ_SIZE)) > 0) {
+        FUZZ_CHECK(read < LINE_READ_SIZE && chunk[read] == '\0');
+        fuzz::load_line(reinterpret_cast<const uint8_t*>(chunk), read);
+        bool structure_fault = has_illegal_character();
+        structure_fault = split_with_structure_tests() || structure_fault;
+        if (!structure_fault || s.allow_structure_errors) {
+            if (line_number == 1) std::snprintf(institution_id, sizeof institution_id, "%s", field_cut(1));
+            for (current_field = 0; current_field < static_cast<int>(field_count()); ++current_field) {
+                const uint32_t rule = dispatch_field(current_field);
+                FUZZ_CHECK(rule == 0 || rule_severity >= 10);
+            }
+        }
+        ++line_number;
+    }
+    reader.attach(nullptr);
+    std::fclose(input);
+    for (uint32_t i = 0; i < field_count(); ++i) field_def(static_cast<int>(i)).selected = 0;
+    return 0;
+}
