@@ -22,10 +22,20 @@ struct LoadStats {
 };
 extern LoadStats load_stats;
 
+constexpr uint32_t DEFAULT_ALLOC_STEP = 128;
+
+// The block size of the string allocator and the growth step of a list: -a, or the default
+// when -a gave no positive number.
+uint32_t allocation_step();
+
 const char* stralloc(const char* text);
 int list_add(EntryList& list, const char* text);
 void list_shrink(EntryList& list);
 void list_build_index(EntryList& list);
+void list_drop_index(EntryList& list);
+// Frees the list's array and index and empties it. The run never calls it (its lists live
+// until the process ends); tests and tools that build lists of their own do.
+void list_release(EntryList& list);
 
 // 1 when the text (length bytes) equals one of the list's entries exactly: the answer of a
 // linear scan in list order, found through the index when the list has one.

@@ -18,7 +18,6 @@ constexpr const char* TOTAL_ERRORS = "%lu Errors in %s\n";
 constexpr const char* TOTAL_WARNINGS = "%lu Warnings in %s\n";
 
 constexpr const char* CONTROL_FILE_NAME = "%s_%03u.ctl";
-constexpr const char* EXPECTED_DATA_NAME = "%s_%03u.%s";
 constexpr const char* CONTROL_UPDATING = "\nUpdating Control File %s...\n";
 constexpr const char* CONTROL_REFUSED =
     "\nControl file not updated: the institution identifier \"%s\" is empty or holds a character that is not a "
@@ -32,7 +31,6 @@ constexpr const char* ADVICE_NOTE = "\nNote - the following action(s) need to be
 constexpr const char* ADVICE_NAME = "    Edit the control file to include a Contact Name.\n";
 constexpr const char* ADVICE_TELEPHONE = "    Edit the control file to include a Contact Telephone #.\n";
 constexpr const char* ADVICE_EMAIL_OR_FAX = "    Edit the control file to include either a Contact Email or Fax #.\n";
-constexpr const char* ADVICE_DATA_NAME = "    The Data File should be called %s.\n";
 
 enum ActionFlag : uint32_t { NEED_NAME = 1, NEED_EMAIL = 2, NEED_TELEPHONE = 4, NEED_FAX = 8 };
 
@@ -92,11 +90,6 @@ bool institution_id_usable() {
         if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
     }
     return true;
-}
-
-const char* base_name(const char* path) {
-    const char* slash = std::strrchr(path, '/');
-    return slash != nullptr ? slash + 1 : path;
 }
 
 void write_totals() {
@@ -166,17 +159,13 @@ uint32_t update_control_file(Writes& writes, const char* path) {
     return action_flags;
 }
 
+// The advice on what the user still has to add. The kit does not judge the data file's own
+// name: a file name says nothing about whether the return is complete.
 void write_advice(uint32_t action_flags) {
-    char expected[FILE_NAME_SIZE];
-    std::snprintf(expected, sizeof expected, EXPECTED_DATA_NAME, institution_id,
-                  kit_descriptor().record_type_number, run_settings.input_format == FORMAT_CSV ? "csv" : "asc");
-    const bool misnamed = std::strcmp(base_name(run_settings.input_name), expected) != 0;
-
-    if (action_flags != 0 || misnamed) std::fputs(ADVICE_NOTE, stdout);
+    if (action_flags != 0) std::fputs(ADVICE_NOTE, stdout);
     if (action_flags & NEED_NAME) std::fputs(ADVICE_NAME, stdout);
     if (action_flags & NEED_TELEPHONE) std::fputs(ADVICE_TELEPHONE, stdout);
     if ((action_flags & NEED_EMAIL) && (action_flags & NEED_FAX)) std::fputs(ADVICE_EMAIL_OR_FAX, stdout);
-    if (misnamed) std::printf(ADVICE_DATA_NAME, expected);
 }
 
 }  // namespace

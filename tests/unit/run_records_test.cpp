@@ -197,12 +197,13 @@ struct FormatCase {
     int32_t format;
     const char* data_name;
     const char* format_value;
-    const char* advice_line;  // the data-file advice, or empty when the name is the expected one
 };
 
 class ControlFormat : public FinishRun, public ::testing::WithParamInterface<FormatCase> {};
 
-TEST_P(ControlFormat, FormatAndExpectedDataFileName) {
+// The Format key follows the input format; the data file's name is never judged, so a
+// complete control file gets no advice whatever the file is called.
+TEST_P(ControlFormat, FormatFollowsTheInputAndNoAdviceOnTheName) {
     const FormatCase& c = GetParam();
     run_settings.update_control = true;
     run_settings.input_format = c.format;
@@ -212,20 +213,15 @@ TEST_P(ControlFormat, FormatAndExpectedDataFileName) {
     const std::string console = finish();
     EXPECT_NE(console.find(std::string("    Format=") + c.format_value + "\n"), std::string::npos);
     EXPECT_EQ(get("Data", "Format", "0123_062.ctl"), c.format_value);
-    const std::string expected_end =
-        c.advice_line[0] == '\0' ? "    Checksum=96\n" : std::string(NOTE) + c.advice_line;
+    const std::string expected_end = "    Checksum=96\n";
     EXPECT_EQ(console.substr(console.size() - expected_end.size()), expected_end);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ControlFormat,
-    ::testing::Values(FormatCase{FORMAT_CSV, "0123_062.csv", "csv", ""},
-                      FormatCase{FORMAT_CSV, "../returns/0123_062.csv", "csv", ""},
-                      FormatCase{FORMAT_FIXED, "0123_062.asc", "asc", ""},
-                      FormatCase{FORMAT_CSV, "data.csv", "csv", "    The Data File should be called 0123_062.csv.\n"},
-                      FormatCase{FORMAT_CSV, "0123_062.CSV", "csv", "    The Data File should be called 0123_062.csv.\n"},
-                      FormatCase{FORMAT_TAB, "0123_062.tab", "tab",
-                                 "    The Data File should be called 0123_062.asc.\n"}));
+INSTANTIATE_TEST_SUITE_P(Cases, ControlFormat,
+                         ::testing::Values(FormatCase{FORMAT_CSV, "0123_062.csv", "csv"},
+                                           FormatCase{FORMAT_FIXED, "0123_062.asc", "asc"},
+                                           FormatCase{FORMAT_CSV, "data.csv", "csv"},
+                                           FormatCase{FORMAT_TAB, "0123_062.tab", "tab"}));
 
 class ControlRefused : public FinishRun, public ::testing::WithParamInterface<const char*> {};
 

@@ -1,0 +1,103 @@
+// The line loop shared by the loaders of the code files, and their column splitter.
+#include "engine/refdata/code_file.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "engine/run/fatal.h"
+#include "engine/run/line_reader.h"
+#include "engine/run/run.h"
+#include "engine/run/switches.h"
+
+namespace {
+
+LineReader code_reader;
+char column_text[LINE_BUFFER_SIZE];  // the columns are split in a copy of the line
+
+// Reads and drops the rest of a line longer than a read.
+void skip_rest_of_line() {
+    static char rest[LINE_READ_SIZE];
+    std::size_t read;
+    while ((read = code_reader.read_line(rest, sizeof rest)) > 0)
+        if (rest[read - 1] == '\n') return;
+}
+
+}  // namespace
+
+int split_columns(char* text, char* columns[CODE_FILE_COLUMNS]) {
+    bool inside = false;
+    int found = 1;
+    if (text[0] == '"') {
+        text[0] = '\0';
+        columns[0] = text + 1;
+        inside = true;
+    } else {
+        columns[0] = text;
+        if (text[0] == '\0') return 1;
+    }
+    for (char* p = text + (inside ? 1 : 0); *p != '\0' && found < CODE_FILE_COLUMNS; ++p) {
+        if (*p == '"') {
+            inside = !inside;
+            if (!inside) {
+                const char next = p[1];
+                if (next != '\0' && next != ',' && next != '\n' && next != '\r') return -1;
+            }
+        } else if (*p == ',' && !inside) {
+            if (p > text && p[-1] == '"') p[-1] = '\0';
+            char* start;
+            if (p[1] == '"') {
+                p[0] = '\0';
+                p[1] = '\0';
+                start = p + 2;
+                inside = true;
+            } else {
+                p[0] = '\0';
+                start = p + 1;
+            }
+            columns[found] = start;
+            if (found == CODE_FILE_COLUMNS - 1) {
+                const std::size_t rest = std::strlen(start);
+                if (rest > 0 && start[rest - 1] == '"') start[rest - 1] = '\0';
+            }
+            ++found;
+            p = start - 1;  // the loop's ++p moves to the next column's first character
+        }
+    }
+    return found;
+}
+
+std::FILE* open_reference_file(const char* name) {
+    std::FILE* file = std::fopen(name, "rb");
+    if (file == nullptr) return nullptr;
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+void read_code_file(std::FILE* file, const char* name, void (*sink)(const char* first, const char* code)) {
+    code_reader.attach(file);
+    std::size_t read;
+    while ((read = code_reader.read_line(line_buffer, LINE_READ_SIZE)) > 0) {
+        if (line_buffer[read - 1] != '\n' && read == LINE_READ_SIZE - 1) skip_rest_of_line();
+        std::size_t length = std::strlen(line_buffer);
+        while (length > 0 && (line_buffer[length - 1] == '\n' || line_buffer[length - 1] == '\r')) --length;
+        std::memcpy(column_text, line_buffer, length);
+        column_text[length] = '\0';
+        std::memset(line_buffer, 0, read);
+
+        char* columns[CODE_FILE_COLUMNS] = {};
+        if (split_columns(column_text, columns) < 2) continue;
+        sink(columns[0], columns[1]);
+    }
+    const bool failed = code_reader.failed();
+    code_reader.attach(nullptr);
+    std::fclose(file);
+    if (failed) {
+        if (!run_settings.batch_mode) std::fprintf(stderr, "Can't read: %s\n", name);
+        internal_error(IERR_FINPUT);
+    }
+}

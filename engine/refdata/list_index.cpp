@@ -1,0 +1,89 @@
+// The lookup index of a complete list: an open-addressing hash table of entry numbers, built
+// once after loading, so that a lookup costs the same whatever the length of the list.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/refdata/entry_list.h"
+#include "engine/run/fatal.h"
+#include "engine/run/switches.h"
+
+struct ListIndex {
+    struct Slot {
+        uint32_t hash;
+        uint32_t entry;  // entry number + 1; 0 marks a free slot
+    };
+    uint32_t mask;  // slot count - 1, the slot count a power of two
+    Slot* slots;
+};
+
+namespace {
+
+constexpr uint32_t LARGEST_INDEXED_LIST = 1u << 29;
+
+uint32_t text_hash(const char* text, std::size_t length) {
+    uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < length; ++i) {
+        hash ^= static_cast<unsigned char>(text[i]);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+bool same_text(const char* entry, const char* text, std::size_t length) {
+    return std::strlen(entry) == length && std::memcmp(entry, text, length) == 0;
+}
+
+[[noreturn]] void index_failure(std::size_t bytes) {
+    if (!run_settings.batch_mode) std::fprintf(stderr, "Failed allocating %u bytes.\n", static_cast<unsigned>(bytes));
+    internal_error(IERR_MEMORY);
+}
+
+bool index_contains(const ListIndex& index, const EntryList& list, const char* text, std::size_t length) {
+    const uint32_t hash = text_hash(text, length);
+    for (uint32_t s = hash & index.mask;; s = (s + 1) & index.mask) {
+        const ListIndex::Slot& slot = index.slots[s];
+        if (slot.entry == 0) return false;
+        if (slot.hash == hash && same_text(list.items[slot.entry - 1], text, length)) return true;
+    }
+}
+
+}  // namespace
+
+void list_drop_index(EntryList& list) {
+    if (list.index == nullptr) return;
+    std::free(list.index->slots);
+    std::free(const_cast<ListIndex*>(list.index));
+    list.index = nullptr;
+}
+
+void list_build_index(EntryList& list) {
+    list_drop_index(list);
+    if (list.count == 0 || list.count > LARGEST_INDEXED_LIST) return;  // such lists are scanned
+    uint32_t slots = 8;
+    while (slots < 2 * list.count) slots *= 2;  // at most half full, so every probe ends
+    auto* index = static_cast<ListIndex*>(std::malloc(sizeof(ListIndex)));
+    if (index == nullptr) index_failure(sizeof(ListIndex));
+    index->slots = static_cast<ListIndex::Slot*>(std::calloc(slots, sizeof(ListIndex::Slot)));
+    if (index->slots == nullptr) {
+        std::free(index);
+        index_failure(std::size_t{slots} * sizeof(ListIndex::Slot));
+    }
+    index->mask = slots - 1;
+    for (uint32_t i = 0; i < list.count; ++i) {
+        const std::size_t length = std::strlen(list.items[i]);
+        if (index_contains(*index, list, list.items[i], length)) continue;  // a repeated entry
+        const uint32_t hash = text_hash(list.items[i], length);
+        uint32_t s = hash & index->mask;
+        while (index->slots[s].entry != 0) s = (s + 1) & index->mask;
+        index->slots[s] = {hash, i + 1};
+    }
+    list.index = index;
+}
+
+int list_contains(const EntryList& list, const char* text, std::size_t length) {
+    if (list.index != nullptr) return index_contains(*list.index, list, text, length) ? 1 : 0;
+    for (uint32_t i = 0; i < list.count; ++i)
+        if (same_text(list.items[i], text, length)) return 1;
+    return 0;
+}
