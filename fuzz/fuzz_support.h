@@ -94,3 +94,18 @@ inline void poison_after_text(bool fixed) {
 inline void unpoison_line() { ASAN_UNPOISON_MEMORY_REGION(line_buffer, LINE_BUFFER_SIZE); }
 
 }  // namespace fuzz
+
+namespace fuzz {
+
+// The internal error of a target that defines FUZZ_CATCH_INTERNAL_ERROR: the link redirects
+// every call of internal_error here (fuzz/CMakeLists.txt), and it throws instead of ending
+// the process, so that a loader's refusal of its input can be checked.
+struct InternalError {
+    uint32_t code;
+};
+
+}  // namespace fuzz
+
+#ifdef FUZZ_CATCH_INTERNAL_ERROR
+extern "C" [[noreturn]] void __wrap__Z14internal_errorj(uint32_t code) { throw fuzz::InternalError{code}; }
+#endif

@@ -3,6 +3,8 @@
 // three input formats, with and without -y and in every report style. A line that would end
 // the run with a structure error is skipped without -y, since the driver would stop there.
 // Input: one selector byte (kit, format, -y, report style), one byte of switches, the data.
+#include <unistd.h>
+
 #include <cstring>
 
 #include "engine/refdata/refdata.h"
@@ -44,9 +46,17 @@ bool split_with_structure_tests() {
 
 }  // namespace
 
+// The shipped valid entries and subject codes of both kits, loaded once as a run loads them.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     error_file = std::fopen("/dev/null", "w");
-    if (error_file == nullptr) std::abort();
+    if (error_file == nullptr || chdir(REFDATA_SOURCE_DIR) != 0) std::abort();
+    run_settings.batch_mode = true;
+    fuzz::activate_kit(0);
+    load_valid_entries();
+    fuzz::activate_kit(1);
+    load_valid_entries();
+    load_subject_codes();
+    load_postcodes();
     return 0;
 }
 

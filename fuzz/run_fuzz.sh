@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 seconds="${1:-20}"
 shift || true
-build=build-fuzz
+build="$PWD/build-fuzz"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQOVA_FUZZ=ON -DQOVA_TESTS=OFF >/dev/null
@@ -28,12 +28,12 @@ fi
 status=0
 mkdir -p "$build/crashes"
 for name in "${targets[@]}"; do
-  seeds="fuzz/corpus/$name"
+  seeds="$PWD/fuzz/corpus/$name"
   work="$build/corpus/$name"
   mkdir -p "$work" "$seeds"
   echo "== $name: $seconds s"
-  if ! "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len=12000 -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$build/crashes/$name-" "$work" "$seeds" 2>"$build/$name.log"; then
+  if ! "$build/fuzz/fuzz_$name" -print_final_stats=1 -max_total_time="$seconds" -max_len=12000 -timeout=10 \
+      -rss_limit_mb=2048 -artifact_prefix="$build/crashes/$name-" "$work" "$seeds" 2>"$build/$name.log"; then
     echo "!! $name failed; see $build/$name.log and $build/crashes/"
     tail -n 40 "$build/$name.log"
     status=1

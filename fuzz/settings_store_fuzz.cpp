@@ -166,10 +166,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     check_reads(model);
 
     // The set goes where a read of the same names finds its key, else to new front entries.
-    const bool set_section_unique = [&] {
-        int n = 0;
-        for (const ModelSection& s : model) n += same(s.name, section) ? 1 : 0;
-        return n <= 1;
+    // When the file holds the section or the key twice, the rewrite's reversal makes a later
+    // read find the other copy; the model covers that case.
+    const bool set_names_unique = [&] {
+        int sections = 0, keys = 0;
+        for (const ModelSection& s : model) {
+            if (!same(s.name, section)) continue;
+            ++sections;
+            for (const ModelKey& k : s.keys) keys += same(k.key, key) ? 1 : 0;
+        }
+        return sections <= 1 && keys <= 1;
     }();
     FUZZ_CHECK(settings_set(section.c_str(), key.c_str(), value.c_str(), path.c_str()) == 1);
     ModelSection* target = nullptr;
@@ -195,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     slot->value = one_line(value);
     model = reread(model);
 
-    if (set_section_unique) FUZZ_CHECK(get(section, key) == one_line(value));
+    if (set_names_unique) FUZZ_CHECK(get(section, key) == one_line(value));
     check_reads(model);
     std::remove(path.c_str());
     return 0;
