@@ -1,7 +1,6 @@
 // The line loop shared by the loaders of the code files, and their column splitter.
 #include "engine/refdata/code_file.h"
 
-#include <sys/stat.h>
 
 #include <cstring>
 
@@ -11,6 +10,8 @@
 #include "engine/run/switches.h"
 
 namespace {
+
+constexpr const char* MSG_READ_FAILED = "Can't read: %s\n";
 
 LineReader code_reader;
 char column_text[LINE_BUFFER_SIZE];  // the columns are split in a copy of the line
@@ -64,18 +65,14 @@ int split_columns(char* text, char* columns[CODE_FILE_COLUMNS]) {
             p = start - 1;  // the loop's ++p moves to the next column's first character
         }
     }
-    return found;
-}
-
-std::FILE* open_reference_file(const char* name) {
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) return nullptr;
-    struct stat info {};
-    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        return nullptr;
+    // A line that ends before its third column: the quote that closed its last column goes
+    // too, so that a quoted code is filed without it.
+    if (found < CODE_FILE_COLUMNS && !inside) {
+        char* last = columns[found - 1];
+        const std::size_t length = std::strlen(last);
+        if (length > 0 && last[length - 1] == '"') last[length - 1] = '\0';
     }
-    return file;
+    return found;
 }
 
 void read_code_file(std::FILE* file, const char* name, void (*sink)(const char* first, const char* code)) {
@@ -87,17 +84,17 @@ void read_code_file(std::FILE* file, const char* name, void (*sink)(const char* 
         while (length > 0 && (line_buffer[length - 1] == '\n' || line_buffer[length - 1] == '\r')) --length;
         std::memcpy(column_text, line_buffer, length);
         column_text[length] = '\0';
-        std::memset(line_buffer, 0, read);
 
         char* columns[CODE_FILE_COLUMNS] = {};
         if (split_columns(column_text, columns) < 2) continue;
         sink(columns[0], columns[1]);
     }
+    std::memset(line_buffer, 0, sizeof line_buffer);  // the data lines start from a clear buffer
     const bool failed = code_reader.failed();
     code_reader.attach(nullptr);
     std::fclose(file);
     if (failed) {
-        if (!run_settings.batch_mode) std::fprintf(stderr, "Can't read: %s\n", name);
+        if (!run_settings.batch_mode) std::fprintf(stderr, MSG_READ_FAILED, name);
         internal_error(IERR_FINPUT);
     }
 }

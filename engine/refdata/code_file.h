@@ -12,8 +12,6 @@ constexpr int CODE_FILE_COLUMNS = 3;
 // quote. The third column, once started, runs to the end of the text.
 int split_columns(char* text, char* columns[CODE_FILE_COLUMNS]);
 
-// Opens a reference file for reading; a folder is refused like a missing file.
-std::FILE* open_reference_file(const char* name);
 
 // Reads every line of the file and hands its first column and its code to the sink. A line
 // without a code column (no comma outside quotes, an empty line) or with a misplaced quote

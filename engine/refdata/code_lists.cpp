@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/refdata/code_file.h"
+#include "engine/run/files.h"
 #include "engine/refdata/refdata.h"
 #include "engine/run/fatal.h"
 #include "engine/run/switches.h"
@@ -29,12 +30,12 @@ void file_code(const char*, const char* code) { list_add(*filling, code); }
 // The file by its plain name, else in the code directory; a combined path longer than a
 // name may be is not tried.
 std::FILE* open_code_file(const char* name) {
-    std::FILE* file = open_reference_file(name);
+    std::FILE* file = open_input_file(name);
     if (file != nullptr) return file;
     char path[NAME_SIZE];
     const int length = std::snprintf(path, sizeof path, "%s%s", run_settings.code_dir, name);
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof path) return nullptr;
-    return open_reference_file(path);
+    return open_input_file(path);
 }
 
 void load_code_list(const CodeListFile& source) {

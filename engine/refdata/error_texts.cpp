@@ -71,6 +71,7 @@ uint32_t read_be32() {
 // A store shorter than its count says (or too large for 32-bit offsets) ends the run before
 // anything is allocated.
 void load_error_texts() {
+    if (error_text_store == nullptr) return;
     long size = -1;
     if (std::fseek(error_text_store, 0, SEEK_END) == 0) size = std::ftell(error_text_store);
     if (size < static_cast<long>(HEADER_SIZE) || std::fseek(error_text_store, 0, SEEK_SET) != 0) damaged_store(0, size);

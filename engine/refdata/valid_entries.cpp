@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "engine/refdata/code_file.h"
+#include "engine/run/files.h"
 #include "engine/refdata/refdata.h"
 #include "engine/run/fatal.h"
 #include "engine/run/run.h"
@@ -23,7 +24,7 @@ void file_valid_entry(const char* abbrev, const char* code) {
 void load_valid_entries() {
     const char* name = kit_descriptor().valid_entry_file;
     const bool batch = run_settings.batch_mode;
-    std::FILE* file = open_reference_file(name);
+    std::FILE* file = open_input_file(name);
     if (file == nullptr) {
         if (!batch) std::fprintf(stderr, "Can't open: %s\n", name);
         internal_error(IERR_FINPUT);

@@ -2,7 +2,6 @@
 // fixed-width column per field in which every field that failed with an error is masked.
 #include "engine/report/batch.h"
 
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,11 +10,9 @@
 #include "engine/report/error_report.h"
 #include "engine/report/rule_summary.h"
 #include "engine/run/fatal.h"
+#include "engine/run/files.h"
 #include "engine/run/run.h"
 #include "engine/run/switches.h"
-
-// Resolved by the date checks once they are linked in; no field of either kit is a date.
-[[gnu::weak]] const char* format_date(int field);
 
 std::FILE* batch_summary_file = nullptr;
 std::FILE* batch_errors_file = nullptr;
@@ -37,18 +34,6 @@ constexpr std::size_t TEXT_SIZE = 1024;
 char fill_buffer[TEXT_SIZE];
 char field_text_buffer[TEXT_SIZE];
 
-// A folder is refused like a file that does not exist.
-std::FILE* open_input(const char* name) {
-    std::FILE* f = std::fopen(name, "rb");
-    if (f == nullptr) return nullptr;
-    struct stat info {};
-    if (fstat(fileno(f), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(f);
-        return nullptr;
-    }
-    return f;
-}
-
 std::FILE* create_or_fail(const char* name, const char* shown) {
     std::FILE* f = std::fopen(name, "w");
     if (f == nullptr) {
@@ -58,17 +43,8 @@ std::FILE* create_or_fail(const char* name, const char* shown) {
     return f;
 }
 
-// Closes a batch file; false when it could not be written completely.
-bool close_checked(std::FILE*& f) {
-    if (f == nullptr) return true;
-    const bool written = std::fflush(f) == 0 && std::ferror(f) == 0;
-    const bool closed = std::fclose(f) == 0;
-    f = nullptr;
-    return written && closed;
-}
-
 const char* date_column(int index) {
-    const char* date = format_date != nullptr ? format_date(index) : field_cut(index);
+    const char* date = format_date(index);
     if (std::strcmp(date, OPEN_DATE) == 0) return OPEN_DATE_SHOWN;
     if (date[0] == '\0') return NO_DATE;
     return date;
@@ -83,12 +59,12 @@ std::FILE* open_batch_files() {
     std::snprintf(batch_name, sizeof batch_name, BATCH_NAME, static_cast<unsigned long>(s.batch_number));
     std::snprintf(s.run_info_name, sizeof s.run_info_name, "%s%s", batch_name, kit.run_info_suffix);
 
-    std::FILE* data = open_input(s.input_name);
+    std::FILE* data = open_input_file(s.input_name);
     if (data == nullptr) internal_error(IERR_FINPUT);
     error_file = stderr;
     batch_output = std::fopen(s.batch_output_name, "w");
     if (batch_output == nullptr) internal_error(IERR_FINPUT);
-    rules_list_file = open_input(kit.rules_list_file);
+    rules_list_file = open_input_file(kit.rules_list_file);
     if (rules_list_file == nullptr) {
         std::fprintf(stderr, CANT_OPEN, kit.rules_list_file);
         internal_error(IERR_FINPUT);
@@ -125,7 +101,9 @@ void write_batch_field(uint32_t result, int index, std::FILE* out) {
 }
 
 int field_applies(int index) {
-    if (field_cut(0)[2] == '0') return 1;
+    // The record variant digit is the third character of the record identifier, if it has one.
+    const char* record_id = field_cut(0);
+    if (record_id[0] != '\0' && record_id[1] != '\0' && record_id[2] == '0') return 1;
     return field_def(index).variant_test(0);
 }
 
@@ -143,10 +121,10 @@ const char* fill_text(char c, uint32_t count) {
 }
 
 int close_batch_files() {
-    bool complete = close_checked(batch_output);
-    complete = close_checked(batch_summary_file) && complete;
-    complete = close_checked(batch_errors_file) && complete;
-    complete = close_checked(batch_warnings_file) && complete;
+    bool complete = close_output_file(batch_output);
+    complete = close_output_file(batch_summary_file) && complete;
+    complete = close_output_file(batch_errors_file) && complete;
+    complete = close_output_file(batch_warnings_file) && complete;
     close_rules_list();
     return complete ? 1 : 0;
 }

@@ -127,8 +127,9 @@ void write_rule_summary() {
             continue;
         }
         const uint32_t field_number = rows[i].field_number;
+        const bool known = field_number >= 1 && field_number <= field_count();
         std::fprintf(batch_summary_file, FIELD_HEADER, FIELD_TITLE, field_number,
-                     field_def(static_cast<int>(field_number) - 1).name);
+                     known ? field_def(static_cast<int>(field_number) - 1).name : "");
         std::fprintf(batch_summary_file, FIELD_UNDERLINE, UNDERLINE);
         for (; i < count && rows[i].field_number == field_number; ++i)
             if (rows[i].count != 0) write_rule_line(rows[i]);

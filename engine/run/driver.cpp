@@ -1,6 +1,4 @@
 // The run driver: start-up, the line loop and the end of the run, the same in every kit.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include "engine/report/run_records.h"
 #include "engine/report/settings_store.h"
 #include "engine/run/fatal.h"
+#include "engine/run/files.h"
 #include "engine/run/line_reader.h"
 #include "engine/run/run.h"
 #include "engine/run/switches.h"
@@ -47,20 +46,11 @@ bool is_white(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 uint32_t now() { return static_cast<uint32_t>(std::time(nullptr)); }
 
+// Copies a text cut to size - 1 characters; the rest of out is cleared, so a short text
+// never leaves characters of an earlier one behind it.
 void copy_cut(char* out, std::size_t size, const char* text) {
-    std::snprintf(out, size, "%s", text);
-}
-
-// Opens the data file for reading; a folder is refused like a file that does not exist.
-std::FILE* open_data_file(const char* name) {
-    std::FILE* f = std::fopen(name, "rb");
-    if (f == nullptr) return nullptr;
-    struct stat info {};
-    if (fstat(fileno(f), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(f);
-        return nullptr;
-    }
-    return f;
+    std::strncpy(out, text, size - 1);
+    out[size - 1] = '\0';
 }
 
 void write_banner() {
@@ -76,7 +66,7 @@ void write_banner() {
 std::FILE* open_interactive_files() {
     const RunSettings& s = run_settings;
     std::printf("Processing data file %s.\n", s.input_name);
-    std::FILE* data = open_data_file(s.input_name);
+    std::FILE* data = open_input_file(s.input_name);
     if (data == nullptr) {
         std::fprintf(stderr, "Can't open: %s\n", s.input_name);
         internal_error(IERR_FINPUT);
@@ -193,11 +183,9 @@ void run_lines() {
     }
 }
 
-// Closes an output stream; false when it could not be written completely.
-bool close_output(std::FILE* f) {
-    if (f == nullptr) return true;
-    const bool ok = std::fflush(f) == 0 && std::ferror(f) == 0;
-    return std::fclose(f) == 0 && ok;
+bool close_standard_output() {
+    std::FILE* out = stdout;
+    return close_output_file(out);
 }
 
 }  // namespace
@@ -235,14 +223,13 @@ void run_kit(const Kit& kit, int argc, char** argv) {
         outputs_complete = close_batch_files() != 0 && outputs_complete;
     } else {
         std::fclose(data);
-        outputs_complete = close_output(error_file) && outputs_complete;
-        error_file = nullptr;
+        outputs_complete = close_output_file(error_file) && outputs_complete;
     }
     end_time = now();
     outputs_complete = finish_run(argc, argv) != 0 && outputs_complete;
     if (s.explain) release_error_texts();
     if (s.wait_key) wait_for_key();
-    if (!outputs_complete || !close_output(stdout)) {
+    if (!outputs_complete || !close_standard_output()) {
         // A run whose outputs are incomplete never reports success.
         if (!s.batch_mode) std::fputs("The data file could not be read or an output could not be written completely.\n", stderr);
         internal_error(IERR_FOUTPUT);

@@ -81,6 +81,12 @@ struct Rule {
     bool (*fails)();
 };
 
+// A field's rule list with its length, so that tests can walk every field's rules.
+struct FieldRules {
+    const Rule* rules;
+    std::size_t count;
+};
+
 unsigned first_failing(const Rule* rules, std::size_t count);
 template <std::size_t N>
 unsigned first_failing(const Rule (&rules)[N]) {

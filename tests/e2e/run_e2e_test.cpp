@@ -300,3 +300,15 @@ TEST(Lines, LastLineWithoutLineFeedIsProcessed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StructureErrors, ShortRecordIdentifierHasNoVariantDigit) {
+    KitFolder w;
+    // The second identifier is too short to have a third character: its line is no
+    // standard record, whatever the line before it held.
+    w.write("d.csv", contract_line() + "7,X\n");
+    EXPECT_EQ(w.kit({"d.csv", "-q", "-z"}).status, 1);
+}
+
+}  // namespace

@@ -189,6 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"G5", "AB0,Z,NOTE", {0, 0, 10004}, "AB0 Z ####"}),
     [](const ::testing::TestParamInfo<FieldCase>& p) { return std::string(p.param.name); });
 
+TEST_F(Batch, ShortRecordIdentifierHasNoVariantDigit) {
+    test_kit::fields[1].variant_test = [](int) { return 0; };
+    load_line("AB0X,Z,NOTE");
+    EXPECT_EQ(field_applies(1), 1);
+    load_line("A,Z,NOTE");  // what the view held before must not count as the third character
+    EXPECT_EQ(field_applies(1), 0);
+    EXPECT_EQ(field_applies(0), 1);
+}
+
 TEST_F(Batch, RecordPrefixAndTexts) {
     run_settings.batch_number = 42;
     line_number = 7;
@@ -275,6 +284,31 @@ TEST_F(Batch, CloseReportsAFileThatCouldNotBeWritten) {
     EXPECT_EQ(close_batch_files(), 0);
     EXPECT_EQ(batch_output, nullptr);
     EXPECT_EQ(batch_errors_file, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Batch, DateFieldsAreWrittenInCanonicalForm) {
+    test_kit::fields[2].type = 3;
+    const struct {
+        const char* line;
+        const char* record;
+    } cases[] = {
+        {"AB0,Z,19621105", "AB0 Z 05/11/1962"},
+        {"AB0,Z,5-1-1962", "AB0 Z 05/01/1962"},
+        {"AB0,Z,99999999", "AB0 Z 31/12/9999"},
+        {"AB0,Z,notadate", "AB0 Z           "},
+    };
+    for (const auto& c : cases) {
+        load_line(c.line);
+        std::FILE* out = std::fopen("out", "w");
+        for (int i = 0; i < 3; ++i) write_batch_field(0, i, out);
+        std::fclose(out);
+        EXPECT_EQ(read_file("out"), c.record) << c.line;
+    }
+    test_kit::fields[2].type = 1;
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+// Words that both kits' rule conditions are written in: a field holds a literal, one of a
+// few literals, or its X-fill (the letter X as long as the field: it does not apply), and a
+// text lies in a range in text order.
+#pragma once
+
+#include <cstring>
+#include <initializer_list>
+
+#include "engine/run/run.h"
+
+// The field's value equals the text exactly (case-sensitive, whole value).
+inline bool is(int field, const char* text) { return std::strcmp(field_value(field), text) == 0; }
+
+inline bool is_one_of(int field, std::initializer_list<const char*> texts) {
+    const char* value = field_value(field);
+    for (const char* text : texts)
+        if (std::strcmp(value, text) == 0) return true;
+    return false;
+}
+
+// The field holds its X-fill: the letter X as many times as the field is long.
+inline bool is_x_fill(int field) {
+    const char* value = field_value(field);
+    const std::size_t length = field_def(field).length;
+    if (std::strlen(value) != length) return false;
+    for (std::size_t i = 0; i < length; ++i)
+        if (value[i] != 'X') return false;
+    return true;
+}
+
+// low <= text <= high in text order (bytes as unsigned, a beginning sorts first), so an
+// empty text is never between two non-empty bounds.
+inline bool between(const char* text, const char* low, const char* high) {
+    return std::strcmp(text, low) >= 0 && std::strcmp(text, high) <= 0;
+}

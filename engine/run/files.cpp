@@ -1,0 +1,23 @@
+// Opening inputs and closing outputs.
+#include "engine/run/files.h"
+
+#include <sys/stat.h>
+
+std::FILE* open_input_file(const char* name) {
+    std::FILE* file = std::fopen(name, "rb");
+    if (file == nullptr) return nullptr;
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
+}
+
+bool close_output_file(std::FILE*& file) {
+    if (file == nullptr) return true;
+    const bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    file = nullptr;
+    return written && closed;
+}

@@ -1,0 +1,414 @@
+// The value checks: each case puts a value into a field of a tiny kit and asks one check.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+#include <initializer_list>
+
+#include "check_kit.h"
+#include "engine/checks/checks.h"
+#include "engine/checks/dates.h"
+#include "engine/refdata/refdata.h"
+
+using namespace check_kit;
+
+namespace {
+
+class Checks : public ::testing::Test {
+protected:
+    void SetUp() override { activate(); }
+};
+
+// ---- Lists -----------------------------------------------------------------------------------
+
+const char* a_entries[] = {"A1", "A10"};
+
+TEST_F(Checks, InListMatchesWholeEntriesOnly) {
+    const EntryList list = list_of(a_entries);
+    struct Case {
+        const char* text;
+        int expected;
+    };
+    for (const Case& c : {Case{"A1", 1}, Case{"A10", 1}, Case{"A", 0}, Case{"A100", 0}, Case{"a1", 0},
+                          Case{"", 0}, Case{"A1 ", 0}})
+        EXPECT_EQ(in_list(list, c.text), c.expected) << c.text;
+    EXPECT_EQ(in_list(EntryList{}, "A1"), 0);
+    EXPECT_EQ(in_list(EntryList{}, ""), 0);
+}
+
+TEST_F(Checks, InListGivesTheSameAnswerThroughTheIndex) {
+    EntryList list{};
+    for (int i = 0; i < 1000; ++i) list_add(list, ("A" + std::to_string(i)).c_str());
+    list_add(list, "A1");  // a repeat
+    list_build_index(list);
+    EXPECT_EQ(in_list(list, "A1"), 1);
+    EXPECT_EQ(in_list(list, "A999"), 1);
+    EXPECT_EQ(in_list(list, "A"), 0);
+    EXPECT_EQ(in_list(list, "A1000"), 0);
+    EXPECT_EQ(in_list(list, "a1"), 0);
+    EXPECT_EQ(in_list(list, ""), 0);
+    list_release(list);
+}
+
+TEST_F(Checks, ValidEntryReadsTheWholeValueAgainstTheFieldsOwnList) {
+    fields[CAMPID].list = list_of(a_entries);
+    put(CAMPID, "A10");  // longer than the one-character field: the whole value is compared
+    EXPECT_EQ(valid_entry(CAMPID), 1);
+    put(CAMPID, "A");
+    EXPECT_EQ(valid_entry(CAMPID), 0);
+    put(INSTID, "A1");  // another field's list is empty
+    EXPECT_EQ(valid_entry(INSTID), 0);
+}
+
+const char* subject_entries[] = {"100001", "101"};
+
+TEST_F(Checks, SubjectCodesComeFromTheSubjectList) {
+    const EntryList saved = subject_list;
+    subject_list = list_of(subject_entries);
+    EXPECT_EQ(in_subject_list("101"), 1);
+    EXPECT_EQ(in_subject_list("10"), 0);
+    EXPECT_EQ(in_subject_list("1010"), 0);
+    put(TEXT, "100001");
+    EXPECT_EQ(subject_code_ok(TEXT), 1);
+    put(TEXT, "10000");
+    EXPECT_EQ(subject_code_ok(TEXT), 0);
+    subject_list = saved;
+}
+
+// ---- Numbers and texts -----------------------------------------------------------------------
+
+struct RangeRow {
+    int field;
+    const char* value;
+    uint32_t low;
+    uint32_t high;
+    int expected;
+};
+
+using RangeCheck = int (*)(int, uint32_t, uint32_t);
+
+struct RangeCase {
+    RangeCheck check;
+    RangeRow row;
+};
+
+std::vector<RangeCase> rows_of(RangeCheck check, std::initializer_list<RangeRow> rows) {
+    std::vector<RangeCase> cases;
+    for (const RangeRow& row : rows) cases.push_back({check, row});
+    return cases;
+}
+
+class RangeChecks : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(RangeChecks, JudgeTheValueWithinBounds) {
+    activate();
+    const RangeRow& r = GetParam().row;
+    put(r.field, r.value);
+    EXPECT_EQ(GetParam().check(r.field, r.low, r.high), r.expected) << r.value << " in " << r.low << ".." << r.high;
+}
+
+// Digits only, zero-padded to the declared length.
+INSTANTIATE_TEST_SUITE_P(
+    NumInRange, RangeChecks,
+    ::testing::ValuesIn(rows_of(
+        num_in_range, {RangeRow{NUM4, "0001", 1, 9999, 1}, RangeRow{NUM4, "9999", 1, 9999, 1},
+             RangeRow{NUM4, "1", 1, 9999, 0},       // not zero-padded
+             RangeRow{NUM4, "00 1", 1, 9999, 0},    // a blank inside
+             RangeRow{NUM4, " 001", 1, 9999, 0},    // a leading blank
+             RangeRow{NUM4, "001 ", 1, 9999, 0},    // a trailing blank
+             RangeRow{NUM4, "+001", 1, 9999, 0}, RangeRow{NUM4, "-001", 0, 9999, 0},
+             RangeRow{NUM4, "01.5", 0, 9999, 0}, RangeRow{NUM4, "0000", 1, 9999, 0},
+             RangeRow{NUM4, "00012", 1, 9999, 0},   // longer than the field
+             RangeRow{NUM4, "", 0, 9999, 0}, RangeRow{NUM4, "0010", 5, 10, 1},
+             RangeRow{NUM4, "0011", 5, 10, 0}, RangeRow{NUM4, "0004", 5, 10, 0},
+             RangeRow{NUM10, "4294967295", 0, UINT32_MAX, 1},
+             RangeRow{NUM10, "4294967296", 0, UINT32_MAX, 0},  // must not wrap to 0
+             RangeRow{NUM10, "9999999999", 0, UINT32_MAX, 0}})));
+
+// A bounded length of printable bytes, 0x7F included.
+INSTANTIATE_TEST_SUITE_P(
+    TextLenOk, RangeChecks,
+    ::testing::ValuesIn(rows_of(
+        text_len_ok, {RangeRow{TEXT, "", 1, 35, 0}, RangeRow{TEXT, "", 0, 35, 1},
+             RangeRow{TEXT, "Senior lecturer", 1, 35, 1}, RangeRow{TEXT, "a\tb", 1, 35, 0},
+             RangeRow{TEXT, "a\x1f", 1, 35, 0}, RangeRow{TEXT, "caf\xe9", 1, 35, 0},
+             RangeRow{TEXT, "\x80", 1, 35, 0}, RangeRow{TEXT, "a\x7f", 1, 35, 1},
+             RangeRow{TEXT, "12345678901234567890123456789012345", 1, 35, 1},
+             RangeRow{TEXT, "123456789012345678901234567890123456", 1, 35, 0},
+             RangeRow{TEXT, "I01", 3, 3, 1}, RangeRow{TEXT, "I0", 3, 3, 0}})));
+
+// Three digits, a full stop and a digit, read in tenths.
+INSTANTIATE_TEST_SUITE_P(
+    DecimalInRange, RangeChecks,
+    ::testing::ValuesIn(rows_of(
+        decimal_in_range, {RangeRow{DEC, "100.0", 0, 1000, 1}, RangeRow{DEC, "100.1", 0, 1000, 0},
+             RangeRow{DEC, "1.000", 0, 1000, 0}, RangeRow{DEC, "012.5", 0, 1000, 1},
+             RangeRow{DEC, "012.5", 126, 1000, 0}, RangeRow{DEC, "12.5", 0, 1000, 0},
+             RangeRow{DEC, "012.50", 0, 1000, 0}, RangeRow{DEC, "000.0", 0, 1000, 1},
+             RangeRow{DEC, "000.0", 1, 1000, 0}, RangeRow{DEC, "000.1", 1, 1000, 1},
+             RangeRow{DEC, "-12.5", 0, 1000, 0}, RangeRow{DEC, "01a.5", 0, 1000, 0},
+             RangeRow{DEC, "012 5", 0, 1000, 0}, RangeRow{DEC, "XXXXX", 0, 1000, 0},
+             RangeRow{DEC, "", 0, 1000, 0}})));
+
+struct TextCase {
+    const char* value;
+    int expected;
+};
+
+class CheckDigit : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(CheckDigit, WeighsTheFirstTwelveCharacters) {
+    activate();
+    put(STAFFID, GetParam().value);
+    EXPECT_EQ(check_digit_ok(STAFFID), GetParam().expected) << GetParam().value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckDigit,
+    ::testing::Values(TextCase{"XX12345678907", 1}, TextCase{"1234567890128", 1}, TextCase{"0000000000000", 1},
+                      TextCase{"1234567890127", 0},   // wrong check digit
+                      TextCase{"X012345678907", 1},   // an 'X' adds nothing
+                      TextCase{"1X12345678906", 1},   // 'X' in the second place, sum 224
+                      TextCase{"1X12345678907", 0}, TextCase{"12X4567890123", 0},  // 'X' in the third place
+                      TextCase{"xX12345678907", 0},   // lower-case x
+                      TextCase{"123456789012X", 0},   // 'X' as the check digit
+                      TextCase{"123456789012", 0},    // shorter than the field
+                      TextCase{"XX123456789070", 1},  // the cut view: judged on its first 13 characters
+                      TextCase{"", 0}, TextCase{"12345 7890128", 0}));
+
+TEST_F(Checks, FieldNumberReadsTheCutValueLikeAtof) {
+    struct Case {
+        const char* value;
+        double expected;
+    };
+    for (const Case& c : {Case{"012.5", 12.5}, Case{"XXXXX", 0.0}, Case{" 1e2", 100.0}, Case{"-3.5x", -3.5},
+                          Case{"", 0.0}, Case{"12.3456", 12.34}}) {
+        put(DEC, c.value);
+        EXPECT_DOUBLE_EQ(field_number(DEC), c.expected) << c.value;
+    }
+}
+
+TEST_F(Checks, FieldLongReadsTheCutValueLikeAtol) {
+    struct Case {
+        int field;
+        const char* value;
+        int32_t expected;
+    };
+    for (const Case& c : {Case{LONG, "20040731", 20040731}, Case{LONG, "200407319", 20040731},
+                          Case{LONG, "abc", 0}, Case{LONG, "", 0}, Case{LONG, " 12x", 12}, Case{LONG, "+7", 7},
+                          Case{LONG, "-1", -1}, Case{LONG, "XXXXXXXX", 0},
+                          Case{WIDE, "2147483647", INT32_MAX}, Case{WIDE, "-2147483648", INT32_MIN},
+                          // beyond 32 bits: saturates at the nearest limit
+                          Case{WIDE, "2147483648", INT32_MAX}, Case{WIDE, "-2147483649", INT32_MIN},
+                          Case{WIDE, "99999999999999999999999", INT32_MAX},
+                          Case{WIDE, "-99999999999999999999999", INT32_MIN}}) {
+        put(c.field, c.value);
+        EXPECT_EQ(field_long(c.field), c.expected) << c.value;
+    }
+    put(LONG, "-1");  // a minus sign reads as a very large number when compared unsigned
+    EXPECT_EQ(static_cast<uint32_t>(field_long(LONG)), UINT32_MAX);
+}
+
+// ---- Patterns ----------------------------------------------------------------------------------
+
+struct PatternCase {
+    const char* text;
+    const char* pattern;
+    int expected;
+};
+
+class MatchPattern : public ::testing::TestWithParam<PatternCase> {};
+
+TEST_P(MatchPattern, FollowsThePatternLanguage) {
+    const PatternCase& c = GetParam();
+    EXPECT_EQ(match_pattern(c.text, c.pattern), c.expected) << '"' << c.text << "\" ~ \"" << c.pattern << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MatchPattern,
+    ::testing::Values(PatternCase{"12/3/2004", "nn?/n?/nnnn", 1}, PatternCase{"12/3/2004", "nn?/nn?/nnnn", 0},
+                      PatternCase{"12-3/2004", "nn?-n?/nnnn", 1}, PatternCase{"12/3/2004", "nn?-n?/nnnn", 0},
+                      PatternCase{"", "", 1}, PatternCase{"a", "", 0}, PatternCase{"", "n", 0},
+                      PatternCase{"a1", "CA", 1}, PatternCase{"1a", "Cn", 0}, PatternCase{"Z9", "AA", 1},
+                      PatternCase{"-", "A", 0}, PatternCase{" ", "w", 1}, PatternCase{"\t", "w", 1},
+                      PatternCase{"\r", "w", 1}, PatternCase{"_", "w", 0},
+                      // class letters are case-sensitive
+                      PatternCase{"1", "N", 0}, PatternCase{"a", "a", 0}, PatternCase{"a", "c", 0},
+                      PatternCase{" ", "W", 0},
+                      // a literal must follow '?' or '\'
+                      PatternCase{"/", "/", 0}, PatternCase{"/", "?/", 1}, PatternCase{"/", "\\/", 0},
+                      PatternCase{"?", "\\?", 1}, PatternCase{"x", "\\?", 0}, PatternCase{"a", "\\a", 0},
+                      PatternCase{"?", "??", 0}, PatternCase{"", "??", 1},
+                      PatternCase{"12", "nn?", 1},      // the walk ends with the text
+                      PatternCase{"ab", "\\a?", 0},     // '?' with no literal after it
+                      PatternCase{"ab", "A", 0}, PatternCase{"a", "AA", 0},
+                      PatternCase{"\xe9", "A", 0}, PatternCase{"\xb2", "n", 0}, PatternCase{"\xa0", "w", 0}));
+
+TEST_F(Checks, FieldMatchesReadsTheWholeValue) {
+    put(CAMPID, "1234567");
+    EXPECT_EQ(field_matches(CAMPID, "nnnnnnn"), 1);
+    EXPECT_EQ(field_matches(CAMPID, "n"), 0);
+}
+
+// ---- Code tables -------------------------------------------------------------------------------
+
+constexpr char codes[][6] = {"0175X", "1001", "1", "1001", ""};
+constexpr char empty_first[][6] = {"", "1001", ""};
+
+TEST_F(Checks, InCodeTableNeedsAnExactCode) {
+    struct Case {
+        const char* text;
+        int expected;
+    };
+    for (const Case& c : {Case{"0175X", 1}, Case{"1001", 1}, Case{"1", 1}, Case{"0175A", 0}, Case{"0175", 0},
+                          Case{"100", 0}, Case{"10011", 0}, Case{"0175X1", 0}, Case{"0175X0175X", 0},
+                          Case{"", 0}})
+        EXPECT_EQ(in_code_table(c.text, codes), c.expected) << c.text;
+    EXPECT_EQ(in_code_table("1001", empty_first), 0);
+    EXPECT_EQ(in_code_table("", empty_first), 0);
+}
+
+TEST_F(Checks, FieldPairJoinsTwoValues) {
+    load_record({{INSTID, "0175"}, {CAMPID, "X"}});
+    EXPECT_STREQ(field_pair(INSTID, CAMPID), "0175X");
+    EXPECT_EQ(in_code_table(field_pair(INSTID, CAMPID), codes), 1);
+    load_record({{INSTID, "ABCDEF"}, {CAMPID, "G"}});
+    EXPECT_STREQ(field_pair(INSTID, CAMPID), "ABCDEFG");
+    load_record({{INSTID, ""}, {CAMPID, ""}});
+    EXPECT_STREQ(field_pair(INSTID, CAMPID), "");
+}
+
+TEST_F(Checks, FieldPairLongerThanSevenMatchesNoCode) {
+    constexpr char prefixes[][6] = {"0", "01", "017", "0175", "01750", "X", ""};
+    for (const auto& [a, b] : {std::pair{"01750175", "X"}, std::pair{"0175", "0175XXXX"},
+                               std::pair{"0175XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXXXXXXXXXXXXXXX"}}) {
+        load_record({{INSTID, a}, {CAMPID, b}});
+        const char* joined = field_pair(INSTID, CAMPID);
+        EXPECT_LE(std::strlen(joined), 7u);
+        EXPECT_EQ(in_code_table(joined, prefixes), 0) << a << b;
+        EXPECT_EQ(in_code_table(joined, codes), 0) << a << b;
+    }
+}
+
+// ---- Character classes -------------------------------------------------------------------------
+
+struct ClassCase {
+    const char* value;
+    int start;
+    int count;
+    const char* class_name;
+    int expected;
+};
+
+class CharsOfClass : public ::testing::TestWithParam<ClassCase> {};
+
+const char* class_entries[] = {"1A", "2-"};
+
+TEST_P(CharsOfClass, ExaminesUpToCountCharactersFromStart) {
+    activate();
+    const ClassCase& c = GetParam();
+    fields[CLASS].list = list_of(class_entries);
+    put(CLASS, c.value);
+    EXPECT_EQ(chars_of_class(CLASS, c.start, c.count, c.class_name), c.expected)
+        << c.value << " from " << c.start << " count " << c.count << " " << c.class_name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CharsOfClass,
+    ::testing::Values(ClassCase{"12A", 2, 1, "Alpha", 1}, ClassCase{"123", 2, 1, "Alpha", 0},
+                      ClassCase{"123", 3, 1, "Alpha", 1},    // at the end: nothing examined
+                      ClassCase{"123", 10, 1, "Alpha", 1},   // past the end: nothing examined
+                      ClassCase{"123", -1, 1, "Alpha", 1},   // before the start: nothing examined
+                      ClassCase{"123", 0, 0, "Alpha", 1}, ClassCase{"AB", 0, 10, "Alpha", 1},
+                      ClassCase{"AB9", 0, 3, "Alpha", 0}, ClassCase{"AB9", 0, 2, "Alpha", 1},
+                      ClassCase{"aZ9", 0, 3, "Alpha9", 1}, ClassCase{"AB8", 0, 3, "Alpha9", 0},
+                      ClassCase{"A1b", 0, 3, "AlphaNum", 1}, ClassCase{"A 1", 0, 3, "AlphaNum", 0},
+                      ClassCase{"A 1", 0, 3, "AlphaNumSp", 1}, ClassCase{"A-1", 0, 3, "AlphaNumSp", 0},
+                      ClassCase{"A\xe9", 0, 2, "AlphaNum", 0},
+                      // the list's characters are '1', 'A', '2' and '-'
+                      ClassCase{"b-2", 0, 3, "List", 1}, ClassCase{"A9", 0, 2, "List", 0},
+                      ClassCase{"A3", 0, 2, "List", 0}, ClassCase{"A9-", 0, 3, "List9", 1},
+                      ClassCase{"A93", 0, 3, "List9", 0}, ClassCase{"A9", 0, 2, "Other", 1},
+                      ClassCase{"A9", 0, 2, "alpha", 1},  // names are case-sensitive: this is "other"
+                      ClassCase{"0123456789012345678901234567890123456789", 0, 1, "AlphaNum", 1},
+                      ClassCase{"01234567890123456789012345678901234567890", 0, 1, "AlphaNum", 0},
+                      ClassCase{"01234567890123456789012345678901234567890", 0, 0, "Alpha", 0}));
+
+TEST_F(Checks, ListClassesWithAnEmptyListAcceptLettersOnly) {
+    put(CLASS, "AB");
+    EXPECT_EQ(chars_of_class(CLASS, 0, 2, "List"), 1);
+    EXPECT_EQ(chars_of_class(CLASS, 0, 2, "List9"), 1);
+    put(CLASS, "A9");
+    EXPECT_EQ(chars_of_class(CLASS, 0, 2, "List"), 0);
+    EXPECT_EQ(chars_of_class(CLASS, 0, 2, "List9"), 0);
+}
+
+const char* digit_entries[] = {"7"};
+const char* dash_entries[] = {"-"};
+
+TEST_F(Checks, ListClassesFollowEachFieldsOwnList) {
+    fields[CLASS].list = list_of(digit_entries);
+    fields[TEXT].list = list_of(dash_entries);
+    put(CLASS, "A7");
+    EXPECT_EQ(chars_of_class(CLASS, 0, 2, "List"), 1);
+    put(TEXT, "A7");
+    EXPECT_EQ(chars_of_class(TEXT, 0, 2, "List"), 0);
+    put(TEXT, "A-");
+    EXPECT_EQ(chars_of_class(TEXT, 0, 2, "List"), 1);
+    put(CLASS, "A-");
+    EXPECT_EQ(chars_of_class(CLASS, 0, 2, "List"), 0);
+}
+
+TEST_F(Checks, ListClassesSeeAListFilledAnew) {
+    static const char* items[] = {"7"};
+    fields[CLASS].list = list_of(items);
+    put(CLASS, "A7");
+    EXPECT_EQ(chars_of_class(CLASS, 0, 2, "List"), 1);
+    items[0] = "-";  // the same list and array, holding another text
+    EXPECT_EQ(chars_of_class(CLASS, 0, 2, "List"), 0);
+    items[0] = "7";
+}
+
+// ---- Any bytes -----------------------------------------------------------------------------------
+
+// Every check on values of every length and byte, written straight into the line so that no
+// splitter shapes them: under the sanitizers a read outside a buffer fails the test.
+TEST_F(Checks, EveryCheckIsSafeOnArbitraryBytes) {
+    static const char* entries[] = {"A", "B1", "XXXX"};
+    for (FLD& f : fields) f.list = list_of(entries);
+    std::mt19937 random(71062);
+    for (int round = 0; round < 400; ++round) {
+        std::memset(line_buffer, 0, sizeof line_buffer);
+        const std::size_t length = round < 200 ? random() % 48 : random() % (LINE_BUFFER_SIZE - 1);
+        for (std::size_t i = 0; i < length; ++i) line_buffer[i] = static_cast<char>(1 + random() % 255);
+        line_length = static_cast<uint32_t>(length);
+        for (int field = 0; field < FIELDS; ++field) {
+            fields[field].position = static_cast<uint32_t>(random() % 8);
+            valid_entry(field);
+            num_in_range(field, 0, UINT32_MAX);
+            text_len_ok(field, 0, UINT32_MAX);
+            decimal_in_range(field, 0, UINT32_MAX);
+            check_digit_ok(field);
+            field_matches(field, "nn?/nn?/nnnn");
+            match_pattern(field_value(field), field_value2(field));
+            in_code_table(field_value(field), codes);
+            in_code_table(field_pair(field, (field + 1) % FIELDS), codes);
+            EXPECT_LE(std::strlen(field_pair(field, field)), 7u);
+            field_number(field);
+            field_long(field);
+            for (const char* name : {"Alpha", "Alpha9", "AlphaNum", "AlphaNumSp", "List", "List9", "x"})
+                chars_of_class(field, static_cast<int>(random() % 60) - 5, static_cast<int>(random() % 60), name);
+            subject_code_ok(field);
+            DateParts parts{};
+            parse_date(field, &parts);
+            is_compact_date(field);
+            date_diff(3, format_date(field), field_value(field));
+            date_diff(1, field_value(field), field_value2(field));
+        }
+    }
+}
+
+}  // namespace

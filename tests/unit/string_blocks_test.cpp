@@ -1,0 +1,142 @@
+// The string allocator's block arithmetic, list growth and shrinking, and the lookup index.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/refdata/entry_list.h"
+#include "engine/run/switches.h"
+
+namespace {
+
+class StringBlocks : public ::testing::Test {
+protected:
+    void SetUp() override { run_settings = RunSettings{}; }
+    void TearDown() override {
+        list_release(list);
+        run_settings = RunSettings{};
+    }
+    // A text that leaves no room in its block, so that the next text starts a fresh one.
+    static void fill_block(uint32_t step) { stralloc(std::string(step - 2, 'f').c_str()); }
+
+    EntryList list{};
+};
+
+// Texts of one block lie one after the other; a new block breaks the run.
+TEST_F(StringBlocks, BlockHoldsTextsWhileOneByteStaysFree) {
+    struct Case {
+        int32_t step;
+        int texts_per_block;
+    } cases[] = {{128, 11}, {256, 23}};  // 11 x 11 = 121 < 128, 23 x 11 = 253 < 256
+    for (const Case& c : cases) {
+        run_settings.alloc_step = c.step;
+        fill_block(static_cast<uint32_t>(c.step));
+        std::vector<const char*> copies;
+        for (int i = 0; i <= c.texts_per_block; ++i) copies.push_back(stralloc("0123456789"));
+        for (int i = 1; i < c.texts_per_block; ++i) EXPECT_EQ(copies[i], copies[i - 1] + 11) << c.step << " " << i;
+        EXPECT_NE(copies[c.texts_per_block], copies[c.texts_per_block - 1] + 11) << c.step;
+        EXPECT_STREQ(copies.back(), "0123456789");
+    }
+}
+
+TEST_F(StringBlocks, TextOf126CharactersFillsAFreshBlock) {
+    fill_block(128);
+    const std::string long_text(126, 'L');
+    const char* first = stralloc(long_text.c_str());
+    const char* second = stralloc("A");
+    EXPECT_EQ(long_text, first);
+    EXPECT_NE(second, first + 127);
+}
+
+// A text too long for any block gets a block of its own; the current block goes on.
+TEST_F(StringBlocks, OversizedTextGetsABlockOfItsOwn) {
+    fill_block(128);
+    const char* before = stralloc("before");
+    const std::string huge(300, 'H');
+    const char* big = stralloc(huge.c_str());
+    const char* after = stralloc("after");
+    EXPECT_EQ(huge, big);
+    EXPECT_EQ(after, before + 7);
+    EXPECT_STREQ(before, "before");
+}
+
+TEST_F(StringBlocks, TraceIsPrintedFromDebugLevelNine) {
+    for (uint32_t level : {8u, 9u}) {
+        run_settings.debug_level = level;
+        testing::internal::CaptureStdout();
+        stralloc("GR01");
+        std::fflush(stdout);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), level >= 9 ? "stralloc: GR01\n" : "");
+    }
+}
+
+TEST_F(StringBlocks, ListGrowsByTheStepAndCountsReallocations) {
+    struct Case {
+        int32_t step;
+        uint32_t entries, capacity, reallocations;
+    } cases[] = {
+        {128, 1, 128, 0},   {128, 128, 128, 0}, {128, 129, 256, 1}, {128, 257, 384, 2},
+        {256, 300, 512, 1}, {0, 129, 256, 1},    {-5, 129, 256, 1},  // no positive step: the default
+    };
+    for (const Case& c : cases) {
+        run_settings.alloc_step = c.step;
+        load_stats = LoadStats{};
+        for (uint32_t i = 0; i < c.entries; ++i) list_add(list, std::to_string(i).c_str());
+        EXPECT_EQ(list.capacity, c.capacity) << c.step << "/" << c.entries;
+        EXPECT_EQ(load_stats.reallocations, c.reallocations) << c.step << "/" << c.entries;
+        EXPECT_EQ(load_stats.entries, c.entries);
+        list_shrink(list);
+        EXPECT_EQ(list.capacity, c.entries);
+        EXPECT_EQ(load_stats.reallocations, c.reallocations) << "the shrink is not counted";
+        for (uint32_t i = 0; i < c.entries; ++i) ASSERT_EQ(std::to_string(i), list.items[i]);
+        list_release(list);
+    }
+}
+
+TEST_F(StringBlocks, BytesNeededAreLengthPlusFour) {
+    load_stats = LoadStats{};
+    for (const char* text : {"", "A", "Code", "0123456789"}) list_add(list, text);
+    EXPECT_EQ(load_stats.bytes, 0u + 4 + 1 + 4 + 4 + 4 + 10 + 4);
+    EXPECT_EQ(load_stats.entries, 4u);
+}
+
+// Every probe gets the linear scan's answer, with and without the index.
+TEST_F(StringBlocks, IndexAgreesWithLinearScan) {
+    const std::vector<std::string> stored = {"A1", "A10", "B ", "", "xx", "XX", "A1", "0001A", "9"};
+    for (const std::string& s : stored) list_add(list, s.c_str());
+    for (int i = 0; i < 3000; ++i) list_add(list, ("K" + std::to_string(i * 7)).c_str());
+    const std::vector<std::string> probes = {"A1",  "A",  "A100", "A10", "B",     "B ",   "",      "x",
+                                             "XX",  "xX", "0001", "9",   "K0",    "K7",   "K8",    "K20993",
+                                             "K20994", "K2099", "k7", "0001A", "0001A ", " A1"};
+    auto scan = [&](const std::string& probe) {
+        for (uint32_t i = 0; i < list.count; ++i)
+            if (probe == list.items[i]) return 1;
+        return 0;
+    };
+    list_shrink(list);
+    for (const std::string& p : probes) EXPECT_EQ(list_contains(list, p.data(), p.size()), scan(p)) << "scan " << p;
+    list_build_index(list);
+    ASSERT_NE(list.index, nullptr);
+    for (const std::string& p : probes) EXPECT_EQ(list_contains(list, p.data(), p.size()), scan(p)) << "index " << p;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string k = "K" + std::to_string(i);
+        EXPECT_EQ(list_contains(list, k.data(), k.size()), scan(k)) << k;
+    }
+    const char with_nul[] = {'A', '1', '\0', '0'};
+    EXPECT_EQ(list_contains(list, with_nul, sizeof with_nul), 0);
+
+    // Adding to a list drops its index: the new entry is found by the scan.
+    list_add(list, "NEW");
+    EXPECT_EQ(list.index, nullptr);
+    EXPECT_EQ(list_contains(list, "NEW", 3), 1);
+}
+
+TEST_F(StringBlocks, EmptyListContainsNothing) {
+    list_build_index(list);
+    EXPECT_EQ(list.index, nullptr);
+    EXPECT_EQ(list_contains(list, "", 0), 0);
+    EXPECT_EQ(list_contains(list, "A", 1), 0);
+}
+
+}  // namespace
