@@ -44,6 +44,29 @@ bool split_with_structure_tests() {
     return structure_fault;
 }
 
+char split_line[LINE_BUFFER_SIZE];
+uint32_t counts_before[256];
+
+void take_counts() {
+    for (uint32_t i = 0; i < kit_descriptor().rule_count && i < 256; ++i) counts_before[i] = active_kit.rules[i].count;
+}
+
+// A field reports at most one finding a line, and only one of its own rules; an error is
+// the rule the dispatcher returns.
+void check_one_finding_of(uint32_t field_number, uint32_t returned) {
+    uint32_t changed = 0;
+    for (uint32_t i = 0; i < kit_descriptor().rule_count && i < 256; ++i) {
+        const RuleEntry& row = active_kit.rules[i];
+        if (row.count == counts_before[i]) continue;
+        ++changed;
+        FUZZ_CHECK(row.count == counts_before[i] + 1);
+        FUZZ_CHECK(row.field_number == field_number);
+        if (returned != 0) FUZZ_CHECK(row.rule_number == returned);
+    }
+    FUZZ_CHECK(changed <= 1);
+    if (returned != 0) FUZZ_CHECK(changed == 1);
+}
+
 }  // namespace
 
 // The shipped valid entries and subject codes of both kits, loaded once as a run loads them.
@@ -92,10 +115,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         structure_fault = split_with_structure_tests() || structure_fault;
         if (!structure_fault || s.allow_structure_errors) {
             if (line_number == 1) std::snprintf(institution_id, sizeof institution_id, "%s", field_cut(1));
+            std::memcpy(split_line, line_buffer, LINE_BUFFER_SIZE);
             for (current_field = 0; current_field < static_cast<int>(field_count()); ++current_field) {
+                take_counts();
                 const uint32_t rule = dispatch_field(current_field);
                 FUZZ_CHECK(rule == 0 || rule_severity >= 10);
+                check_one_finding_of(field_def(current_field).number, rule);
             }
+            // Rules read the record; none of them changes it.
+            FUZZ_CHECK(std::memcmp(split_line, line_buffer, LINE_BUFFER_SIZE) == 0);
         }
         ++line_number;
     }
