@@ -261,8 +261,33 @@ TEST(HostileReference, StoreOfCountZeroLoadsAndEveryLookupMisses) {
     w.write("71062.bin", be32(0));
     w.write("data.csv", contract_line());
     const Result r = w.kit({"data.csv", "-q", "-x"});
-    EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status;
-    EXPECT_EQ(r.out.find("Loading 0 Error Strings"), std::string::npos);
+    EXPECT_EQ(r.status, 0);  // the line's empty fields fail their rules
+    EXPECT_EQ(r.out.find("Error Strings"), std::string::npos);
+    EXPECT_NE(w.read("71062.err").find("No error for 00006"), std::string::npos);
+}
+
+TEST(HostileReference, RulesListLinesOverTheLimitOrOutOfFormat) {
+    KitFolder w;
+    w.write("71062rl.csv", "Rule,Field,Severity,Type,Message\n" + std::string(100000, 'X') + "\n" +
+                               noise(3000, std::string("\n\x1a", 2)) + "\n"
+                               "26905,CAMPID\n" +
+                               std::string(1, '\0') + "26911,CONTID,99,Error,\"hidden behind a NUL\"\n" +
+                               "26901,RECID,99,Error,\"Recid bad, really\"\r\n"
+                               "26906,STAFFID,99,Error,\"" + std::string(5000, 'm') + "\"\n");
+    w.write("data.csv", "99999,0123" + std::string(30, ',') + "\n");
+    const Result r = w.run(CONTRACT, {"-f1", "-oout.txt", "data.csv"}, "", "71062");
+    EXPECT_EQ(r.status, 0);
+    const std::string summary = w.read("00000001.SUMMARY");
+    EXPECT_NE(summary.find("Rule 26901 ( Error ) : Count of Records = 1\nRecid bad, really\n"), std::string::npos);
+    EXPECT_NE(summary.find("Rule 26905 ( Error ) : Count of Records = 1\nLong Error Message not found for Rule 26905\n"),
+              std::string::npos);
+    EXPECT_NE(summary.find("Rule 26911 ( Error ) : Count of Records = 1\nLong Error Message not found for Rule 26911\n"),
+              std::string::npos);
+    // A line keeps its first 1023 characters; the message drops their first and last.
+    const std::size_t kept = 1023 - std::string("26906,STAFFID,99,Error,\"").size() - 1;
+    EXPECT_NE(summary.find("Rule 26906 ( Error ) : Count of Records = 1\n" + std::string(kept, 'm') + "\n"),
+              std::string::npos)
+        << summary.substr(0, 2000);
 }
 
 // ---- Control file ------------------------------------------------------------------------
