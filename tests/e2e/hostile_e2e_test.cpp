@@ -342,14 +342,24 @@ TEST(HostileOutput, ReportThatCannotBeCreatedEndsTheRun) {
     EXPECT_EQ(w.read("data.csv"), contract_line());
 }
 
-TEST(HostileOutput, ReportOnAFullDiskIsNotASuccess) {
-    KitFolder w;
-    fs::create_symlink("/dev/full", w / "71062.err");
-    w.write("data.csv", contract_line() + contract_line());
-    const Result r = w.kit({"data.csv", "-q", "-v"});
-    EXPECT_EQ(r.status, 255);
-    EXPECT_NE(r.err.find(OUTPUT_INCOMPLETE), std::string::npos) << r.err;
-    EXPECT_EQ(w.read("data.csv"), contract_line() + contract_line());
+TEST(HostileOutput, ReportOnAFullDiskIsNotASuccessInEitherKit) {
+    struct KitCase {
+        std::string program, id, line;
+    };
+    const KitCase kits[] = {{CONTRACT, "71062", contract_line()},
+                            {KIT_71052, "71052", "71052,0123" + std::string(21, ',') + "\n"}};
+    for (const KitCase& k : kits) {
+        KitFolder w;
+        fs::create_symlink("/dev/full", w / (k.id + ".err"));
+        w.write("data.csv", k.line + k.line);
+        const Result r = w.run(k.program, {"data.csv", "-q", "-v"}, "", k.id);
+        EXPECT_EQ(r.status, 255) << k.id;
+        EXPECT_NE(r.err.find("The data file could not be read or an output could not be written completely.\n" + k.id +
+                             "- Internal Error: #5\n"),
+                  std::string::npos)
+            << r.err;
+        EXPECT_EQ(w.read("data.csv"), k.line + k.line);
+    }
 }
 
 TEST(HostileOutput, RunInformationThatCannotBeWrittenIsNotASuccess) {
