@@ -1,13 +1,18 @@
 // The whole line pipeline of both kits: arbitrary data files read through the engine's line
 // reader, tested, split and dispatched field by field, as the driver's loop does, in all
-// three input formats, with and without -y and in every report style. A line that would end
-// the run with a structure error is skipped without -y, since the driver would stop there.
-// Input: one selector byte (kit, format, -y, report style), one byte of switches, the data.
+// three input formats, with and without -y, in every report style and in batch mode. A line
+// that would end the run with a structure error is skipped without -y, since the driver
+// would stop there.
+// Input: one selector byte (kit, format, -y, report style), one byte of switches (countries,
+// -i and -n, batch mode), then the data.
+// Properties: a field reports at most one finding a line, of its own rules; rules leave the
+// record unchanged; every column of a batch output record is as wide as its field.
 #include <unistd.h>
 
 #include <cstring>
 
 #include "engine/refdata/refdata.h"
+#include "engine/report/batch.h"
 #include "engine/report/error_report.h"
 #include "engine/run/line_reader.h"
 #include "fuzz_support.h"
@@ -72,7 +77,10 @@ void check_one_finding_of(uint32_t field_number, uint32_t returned) {
 // The shipped valid entries and subject codes of both kits, loaded once as a run loads them.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     error_file = std::fopen("/dev/null", "w");
-    if (error_file == nullptr || chdir(REFDATA_SOURCE_DIR) != 0) std::abort();
+    static char batch_record[1 << 16];
+    batch_output = fmemopen(batch_record, sizeof batch_record, "w");
+    batch_errors_file = batch_warnings_file = batch_summary_file = error_file;
+    if (error_file == nullptr || batch_output == nullptr || chdir(REFDATA_SOURCE_DIR) != 0) std::abort();
     run_settings.batch_mode = true;
     fuzz::activate_kit(0);
     load_valid_entries();
@@ -95,6 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     s.raw_style = (selector & 32) != 0;
     s.database_style = (selector & 64) != 0;
     s.warning_level = (selector & 128) != 0 ? 0 : 10;
+    // Batch mode writes the findings to its files and every field's column to the output.
+    s.batch_mode = (switches & 64) != 0;
+    if (s.batch_mode) s.allow_structure_errors = false;
     for (int n = 1; n <= 4; ++n) s.country[n] = (switches & (1 << (n - 1))) != 0;
     s.only_selected = (switches & 16) != 0;
     if ((switches & 32) != 0) field_def(switches % static_cast<int>(field_count())).selected = 1;
@@ -116,12 +127,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (!structure_fault || s.allow_structure_errors) {
             if (line_number == 1) std::snprintf(institution_id, sizeof institution_id, "%s", field_cut(1));
             std::memcpy(split_line, line_buffer, LINE_BUFFER_SIZE);
+            std::rewind(batch_output);
+            long record_width = 0;
             for (current_field = 0; current_field < static_cast<int>(field_count()); ++current_field) {
                 take_counts();
                 const uint32_t rule = dispatch_field(current_field);
                 FUZZ_CHECK(rule == 0 || rule_severity >= 10);
                 check_one_finding_of(field_def(current_field).number, rule);
+                if (s.batch_mode) {
+                    write_batch_field(rule, current_field, batch_output);
+                    record_width += static_cast<long>(field_def(current_field).length);
+                }
             }
+            // Every column of a batch output record is exactly as wide as its field.
+            if (s.batch_mode) FUZZ_CHECK(std::ftell(batch_output) == record_width);
             // Rules read the record; none of them changes it.
             FUZZ_CHECK(std::memcmp(split_line, line_buffer, LINE_BUFFER_SIZE) == 0);
         }
