@@ -3,12 +3,14 @@
 #pragma once
 
 #include <sanitizer/asan_interface.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/refdata/refdata.h"
 #include "engine/run/run.h"
 #include "engine/run/switches.h"
 #include "kits/contract/contract_kit.h"
@@ -61,6 +63,20 @@ inline void activate_kit(int which) {
             test_kit::activate();
             break;
     }
+}
+
+// Loads the shipped valid entries of both kits, the subject codes and the postcodes, once,
+// as a run loads them (without its messages).
+inline void load_shipped_lists() {
+    if (chdir(REFDATA_SOURCE_DIR) != 0) std::abort();
+    run_settings.batch_mode = true;
+    activate_kit(0);
+    load_valid_entries();
+    activate_kit(1);
+    load_valid_entries();
+    load_subject_codes();
+    load_postcodes();
+    run_settings.batch_mode = false;
 }
 
 inline int32_t format_of(unsigned selector) {

@@ -80,14 +80,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static char batch_record[1 << 16];
     batch_output = fmemopen(batch_record, sizeof batch_record, "w");
     batch_errors_file = batch_warnings_file = batch_summary_file = error_file;
-    if (error_file == nullptr || batch_output == nullptr || chdir(REFDATA_SOURCE_DIR) != 0) std::abort();
-    run_settings.batch_mode = true;
-    fuzz::activate_kit(0);
-    load_valid_entries();
-    fuzz::activate_kit(1);
-    load_valid_entries();
-    load_subject_codes();
-    load_postcodes();
+    if (error_file == nullptr || batch_output == nullptr) std::abort();
+    fuzz::load_shipped_lists();
     return 0;
 }
 

@@ -12,14 +12,7 @@
 #include <string>
 
 #include "engine/report/settings_store.h"
-
-#define FUZZ_CHECK(condition)                                                              \
-    do {                                                                                   \
-        if (!(condition)) {                                                                \
-            std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                  \
-        }                                                                                  \
-    } while (0)
+#include "fuzz_support.h"
 
 namespace {
 

@@ -60,14 +60,7 @@ int model_check_digit(const std::string& v, uint32_t length) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (chdir(REFDATA_SOURCE_DIR) != 0) std::abort();
-    run_settings.batch_mode = true;
-    fuzz::activate_kit(0);
-    load_valid_entries();
-    fuzz::activate_kit(1);
-    load_valid_entries();
-    load_subject_codes();
-    load_postcodes();
+    fuzz::load_shipped_lists();
     return 0;
 }
 
