@@ -67,10 +67,12 @@ public:
     }
 
     // Runs the program with the given arguments in this folder; standard input holds `input`.
+    // `tag` names the capture files, so that several runs can share the folder at once.
     Result run(const std::string& program, const std::vector<std::string>& args, const std::string& input = "",
-               const std::string& argv0 = "") const {
-        write("stdin.txt", input);
-        const fs::path out_path = path_ / ".stdout", err_path = path_ / ".stderr", in_path = path_ / "stdin.txt";
+               const std::string& argv0 = "", const std::string& tag = "") const {
+        const fs::path out_path = path_ / (".stdout" + tag), err_path = path_ / (".stderr" + tag),
+                       in_path = path_ / (".stdin" + tag);
+        write_file(in_path, input);
         std::vector<std::string> words{argv0.empty() ? program : argv0};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
