@@ -29,6 +29,9 @@ constexpr uint32_t DEFAULT_ALLOC_STEP = 128;
 uint32_t allocation_step();
 
 const char* stralloc(const char* text);
+// Frees every string block, so every text stralloc gave is gone. The run never calls it
+// (its texts live until the process ends); tests and tools that load lists repeatedly do.
+void stralloc_release();
 int list_add(EntryList& list, const char* text);
 void list_shrink(EntryList& list);
 void list_build_index(EntryList& list);

@@ -68,3 +68,14 @@ const char* stralloc(const char* text) {
     debug_print(trace, 9);
     return copy;
 }
+
+void stralloc_release() {
+    while (newest_block != nullptr) {
+        BlockLink* previous = newest_block->previous;
+        std::free(newest_block);
+        newest_block = previous;
+    }
+    current_block = nullptr;
+    current_size = 0;
+    current_used = 0;
+}

@@ -3,6 +3,8 @@
 // of their lists, so every write-back reverses the order the file had.
 #include "engine/report/settings_store.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <forward_list>
@@ -67,6 +69,13 @@ enum class Load { ok, missing, failed };
 Load load(const char* path, SettingsFile& store) {
     std::FILE* f = std::fopen(path, "rb");
     if (f == nullptr) return errno == ENOENT ? Load::missing : Load::failed;
+    // Only a regular file is a settings file: a device such as /dev/full or /dev/zero would
+    // give bytes without end, and the store would never finish reading it.
+    struct stat info {};
+    if (fstat(fileno(f), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(f);
+        return Load::failed;
+    }
     reader.attach(f);
     std::string line;
     while (read_whole_line(line)) {
@@ -118,11 +127,12 @@ KeyValue* find_key(Section& section, const char* key) {
     return nullptr;
 }
 
-// A value is one line of the file: each line break in it is written as a blank.
+// A value is one line of the file: each line break in it is written as a blank, and so is
+// a byte 0x1A, which would end the file's text for the next read and lose every later key.
 std::string one_line(const char* value) {
     std::string text(value);
     for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
+        if (c == '\n' || c == '\r' || c == 0x1A) c = ' ';
     return text;
 }
 

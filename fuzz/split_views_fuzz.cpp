@@ -1,0 +1,103 @@
+// The splitters and the field views over arbitrary lines of every kit and input format.
+// Input: one selector byte (kit, format), two bytes per view query, a 0xFF byte, the line.
+// Properties: a splitter reads nothing past its line and writes only NULs inside it; every
+// field it reached starts inside the line; every view is a bounded copy of the line at the
+// field's position; field_index names the field it returns.
+#include <cstring>
+
+#include "fuzz_support.h"
+
+namespace {
+
+std::size_t text_length(const char* text, std::size_t limit) {
+    std::size_t n = 0;
+    while (n < limit && text[n] != '\0') ++n;
+    return n;
+}
+
+// The view's text equals the line's text at `start`, cut at a NUL or `limit` characters.
+void check_copy(const char* view, std::size_t start, std::size_t limit) {
+    const std::size_t n = std::strlen(view);
+    FUZZ_CHECK(n <= limit && n < VIEW_BUFFER_SIZE);
+    if (start >= LINE_BUFFER_SIZE) {
+        FUZZ_CHECK(n == 0);
+        return;
+    }
+    FUZZ_CHECK(std::memcmp(view, line_buffer + start, n) == 0);
+    const std::size_t available = text_length(line_buffer + start, LINE_BUFFER_SIZE - start);
+    FUZZ_CHECK(n == (available < limit ? available : limit) || n == VIEW_BUFFER_SIZE - 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    const uint8_t selector = data[0];
+    fuzz::activate_kit(selector & 3);
+    run_settings.input_format = fuzz::format_of(selector >> 2);
+    const bool fixed = run_settings.input_format == FORMAT_FIXED;
+
+    // View queries up to a 0xFF byte, then the line.
+    const uint8_t* queries = data + 1;
+    const uint8_t* end = static_cast<const uint8_t*>(std::memchr(queries, 0xFF, size - 1));
+    const std::size_t query_bytes = end == nullptr ? 0 : static_cast<std::size_t>(end - queries);
+    const uint8_t* line = end == nullptr ? queries : end + 1;
+    fuzz::load_line(line, size - static_cast<std::size_t>(line - data));
+
+    char before[LINE_BUFFER_SIZE];
+    std::memcpy(before, line_buffer, LINE_BUFFER_SIZE);
+    const int fields = static_cast<int>(field_count());
+
+    fuzz::poison_after_text(fixed);
+    int found = 0;
+    switch (run_settings.input_format) {
+        case FORMAT_CSV: found = split_csv(line_buffer); break;
+        case FORMAT_TAB: found = split_tab(line_buffer); break;
+        default: found = split_fixed(line_buffer); break;
+    }
+    fuzz::unpoison_line();
+
+    for (std::size_t i = 0; i < LINE_BUFFER_SIZE; ++i)
+        FUZZ_CHECK(line_buffer[i] == before[i] || line_buffer[i] == '\0');
+    if (run_settings.input_format == FORMAT_CSV) {
+        FUZZ_CHECK(found == -1 || (found >= 1 && found <= fields));
+    } else if (run_settings.input_format == FORMAT_TAB) {
+        FUZZ_CHECK(found >= 1 && found <= fields);
+    } else {
+        FUZZ_CHECK(found >= 0 && found <= fields);
+        for (int i = 0; i < found; ++i)
+            FUZZ_CHECK(field_def(i).position + field_def(i).length <= line_length);
+    }
+    if (!fixed && found > 0)
+        for (int i = 0; i < found; ++i) FUZZ_CHECK(field_def(i).position <= line_length);
+
+    for (int i = 0; i < fields; ++i) {
+        const FLD& f = field_def(i);
+        const std::size_t value_limit = fixed ? f.length : VIEW_BUFFER_SIZE - 1;
+        check_copy(field_value(i), f.position, value_limit);
+        check_copy(field_value2(i), f.position, value_limit);
+        FUZZ_CHECK(std::strcmp(field_value(i), field_value2(i)) == 0);
+        check_copy(field_cut(i), f.position, f.length);
+        const char* name = f.name;
+        const int index = field_index(name);
+        FUZZ_CHECK(index <= i && std::strncmp(field_def(index).name, name, sizeof f.name) == 0);
+    }
+
+    for (std::size_t q = 0; q + 2 <= query_bytes; q += 2) {
+        const int index = queries[q] % fields;
+        const int start = static_cast<int8_t>(queries[q + 1]) * 40;
+        const int count = queries[q] >> 2;
+        const char* part = field_part(index, start, count);
+        if (start < 0 || count <= 0)
+            FUZZ_CHECK(part[0] == '\0');
+        else
+            check_copy(part, std::size_t{field_def(index).position} + static_cast<std::size_t>(start),
+                       static_cast<std::size_t>(count));
+    }
+
+    // A name that is no field's gives 0; so does a text read from the line.
+    FUZZ_CHECK(field_index("") == 0 || field_def(field_index("")).name[0] == '\0');
+    const int by_line = field_index(field_value(0));
+    FUZZ_CHECK(by_line == 0 || std::strcmp(field_def(by_line).name, field_value(0)) == 0);
+    return 0;
+}
