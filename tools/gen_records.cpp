@@ -18,6 +18,7 @@
 
 #include "kits/contract/contract_codes.h"
 #include "kits/contract/contract_kit.h"
+#include "kits/person/person_codes.h"
 #include "kits/person/person_kit.h"
 
 namespace {
@@ -241,12 +242,10 @@ std::string staff_id(Random& r, bool person_kit) {
     if (r.chance(10)) {
         id += "00" + digits(r, 2);
     } else {
-        std::string number;
-        do {
-            const auto row = static_cast<std::size_t>(r.next() % contract::INSTITUTION_NUMBER_COUNT);
-            number = contract::institution_numbers[row];
-        } while (person_kit && number == "1205");  // the person kit's table ends at 1204
-        id += number;
+        // A number from the kit's own table of institution numbers.
+        const auto rows = person_kit ? person::INSTITUTION_NUMBER_COUNT : contract::INSTITUTION_NUMBER_COUNT;
+        const auto row = static_cast<std::size_t>(r.next() % rows);
+        id += person_kit ? person::institution_numbers[row] : contract::institution_numbers[row];
     }
     id += digits(r, 6);
     if (id == "000000000000") id[11] = '1';
