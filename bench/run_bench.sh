@@ -54,15 +54,21 @@ best_time() {
     awk -v t="$best" 'BEGIN { printf "%.4f", t }'
 }
 
-# Peak resident memory in kilobytes of one run of a command.
+# Peak resident memory in kilobytes of a command: the least of $repeat runs, since the same run
+# varies by a few pages from one start to the next.
 peak_kb() {
-    if [ -x /usr/bin/time ]; then
-        /usr/bin/time -f %M -o "$work/peak.txt" "$@" >/dev/null 2>&1 || true
-        tail -n 1 "$work/peak.txt"
-    else
-        "$build/tools/run_usage" "$work/usage.txt" "$@" >/dev/null 2>&1 || true
-        awk '{ print $1 }' "$work/usage.txt"
-    fi
+    local least="" kb i
+    for ((i = 0; i < repeat; i++)); do
+        if [ -x /usr/bin/time ]; then
+            /usr/bin/time -f %M -o "$work/peak.txt" "$@" >/dev/null 2>&1 || true
+            kb=$(tail -n 1 "$work/peak.txt")
+        else
+            "$build/tools/run_usage" "$work/usage.txt" "$@" >/dev/null 2>&1 || true
+            kb=$(awk '{ print $1 }' "$work/usage.txt")
+        fi
+        if [ -z "$least" ] || [ "$kb" -lt "$least" ]; then least=$kb; fi
+    done
+    echo "$least"
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "n/a" }'; }
