@@ -391,7 +391,7 @@ TEST_P(BatchOnAFullDisk, EndsWithTheOutputCode) {
 }
 
 // The warnings file on a full disk is a batch-run test of its own.
-INSTANTIATE_TEST_SUITE_P(EveryBatchFile, BatchOnAFullDisk,
+INSTANTIATE_TEST_SUITE_P(SummaryErrorsAndOutput, BatchOnAFullDisk,
                          ::testing::Values(BatchFullCase{"Summary", "00000003.SUMMARY"},
                                            BatchFullCase{"Errors", "00000003.ERRORS"},
                                            BatchFullCase{"Output", "out.txt"}),
