@@ -390,10 +390,10 @@ TEST_P(BatchOnAFullDisk, EndsWithTheOutputCode) {
     EXPECT_EQ(w.key("00000003.INF", "Flags", "InternalError"), "IERR_FOUTPUT");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryBatchFile, BatchOnAFullDisk,
+// The warnings file on a full disk is a batch-run test of its own.
+INSTANTIATE_TEST_SUITE_P(SummaryErrorsAndOutput, BatchOnAFullDisk,
                          ::testing::Values(BatchFullCase{"Summary", "00000003.SUMMARY"},
                                            BatchFullCase{"Errors", "00000003.ERRORS"},
-                                           BatchFullCase{"Warnings", "00000003.WARNINGS"},
                                            BatchFullCase{"Output", "out.txt"}),
                          [](const auto& param_info) { return param_info.param.name; });
 
