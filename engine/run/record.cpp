@@ -1,5 +1,6 @@
 // The current data line, the three splitters that mark its fields in place, and the views
 // through which rules read a field. Views copy into static buffers of their own.
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -92,6 +93,13 @@ int field_index(const char* name) {
     return 0;
 }
 
+// The characters at which the comma splitter has something to decide.
+constexpr auto CSV_STOP = [] {
+    std::array<bool, 256> stop{};
+    stop['\0'] = stop[','] = stop['"'] = true;
+    return stop;
+}();
+
 int split_csv(char* line) {
     const int fields = static_cast<int>(field_count());
     bool inside = false;
@@ -104,7 +112,9 @@ int split_csv(char* line) {
         field_def(0).position = static_cast<uint32_t>(line - line_buffer);
         if (line[0] == '\0') return 1;
     }
-    for (char* p = line + (inside ? 1 : 0); *p != '\0' && found < fields; ++p) {
+    for (char* p = line + (inside ? 1 : 0); found < fields; ++p) {
+        while (!CSV_STOP[static_cast<unsigned char>(*p)]) ++p;  // plain characters need no test
+        if (*p == '\0') break;
         if (*p == '"') {
             inside = !inside;
             if (!inside) {
