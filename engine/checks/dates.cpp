@@ -1,6 +1,7 @@
 // Dates: the nine accepted forms of a date field, the canonical dd/mm/yyyy text, day numbers
 // counted from 1 January 1900, and differences between canonical texts.
-#include <cstdio>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -17,7 +18,75 @@ constexpr const char* date_patterns[] = {
     "nnnnnnnn",
 };
 
+// The length of text that each pattern can match: its length less one for each '?'. A text of
+// any other length fails the pattern's length rule, so parse_date tries only patterns of the
+// text's own length.
+constexpr std::size_t text_length_of(const char* pattern) {
+    std::size_t length = 0;
+    for (; *pattern != '\0'; ++pattern)
+        if (*pattern != '?') ++length;
+    return length;
+}
+constexpr auto date_pattern_lengths = [] {
+    std::array<std::size_t, std::size(date_patterns)> lengths{};
+    for (std::size_t i = 0; i < lengths.size(); ++i) lengths[i] = text_length_of(date_patterns[i]);
+    return lengths;
+}();
+
 constexpr int month_lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// The days of the first k months of a year that is not a leap year, k from 0 to 12.
+constexpr auto days_before_month = [] {
+    std::array<int, 13> days{};
+    for (std::size_t k = 1; k < days.size(); ++k) days[k] = days[k - 1] + month_lengths[k - 1];
+    return days;
+}();
+
+// The last few answers of a pure reading of a short text, kept by the text itself: rules ask
+// the same date field several times a record. Only texts of up to
+// KEY_SIZE - 1 characters are kept, as keys padded with NULs and compared as two words; any
+// other text is read afresh.
+template <typename Answer>
+class RecentAnswers {
+public:
+    static constexpr std::size_t KEY_SIZE = 16;
+    static constexpr std::size_t SLOTS = 4;
+
+    struct Key {
+        uint64_t words[2];
+        bool usable;
+    };
+    static Key key_of(const char* text, std::size_t length) {
+        Key key{{0, 0}, length < KEY_SIZE};
+        if (key.usable) std::memcpy(key.words, text, length);
+        return key;
+    }
+
+    const Answer* find(const Key& key) const {
+        if (!key.usable) return nullptr;
+        for (const Slot& slot : slots_)
+            if (slot.used && slot.key[0] == key.words[0] && slot.key[1] == key.words[1]) return &slot.answer;
+        return nullptr;
+    }
+    void keep(const Key& key, const Answer& answer) {
+        if (!key.usable) return;
+        Slot& slot = slots_[next_];
+        next_ = (next_ + 1) % SLOTS;
+        slot.key[0] = key.words[0];
+        slot.key[1] = key.words[1];
+        slot.answer = answer;
+        slot.used = true;
+    }
+
+private:
+    struct Slot {
+        uint64_t key[2];
+        Answer answer;
+        bool used;
+    };
+    Slot slots_[SLOTS] = {};
+    std::size_t next_ = 0;
+};
 
 constexpr int SPECIAL_DAY = 99;
 constexpr int SPECIAL_MONTH = 99;
@@ -110,16 +179,24 @@ long long date_order(const DiffDate& date) {
 
 }  // namespace
 
-int parse_date(int field, DateParts* parts) {
-    const char* v = field_value(field);
+namespace {
+
+// What parse_date makes of one text: no pattern matched (the parts are left untouched), a
+// pattern matched but the date is not valid (the parts are cleared), or a valid date.
+struct ParseAnswer {
+    enum Outcome { NO_PATTERN, INVALID, VALID } outcome;
+    DateParts parts;
+};
+RecentAnswers<ParseAnswer> recent_parses;
+
+ParseAnswer parse_text(const char* v, std::size_t length) {
     bool matched = false;
-    for (const char* pattern : date_patterns)
-        if (match_pattern(v, pattern)) {
+    for (std::size_t i = 0; i < std::size(date_patterns); ++i)
+        if (date_pattern_lengths[i] == length && match_pattern(v, date_patterns[i])) {
             matched = true;
             break;
         }
-    if (!matched) return 0;
-    if (parts != nullptr) *parts = DateParts{0, 0, 0};
+    if (!matched) return {ParseAnswer::NO_PATTERN, {}};
     int day;
     int month;
     int year;
@@ -133,9 +210,21 @@ int parse_date(int field, DateParts* parts) {
         month = (v[4] - '0') * 10 + (v[5] - '0');
         day = (v[6] - '0') * 10 + (v[7] - '0');
     }
-    if (!is_valid_date(day, month, year)) return 0;
-    if (parts != nullptr) *parts = DateParts{year, month, day};
-    return 1;
+    if (!is_valid_date(day, month, year)) return {ParseAnswer::INVALID, {0, 0, 0}};
+    return {ParseAnswer::VALID, {year, month, day}};
+}
+
+}  // namespace
+
+int parse_date(int field, DateParts* parts) {
+    const char* v = field_value(field);
+    const std::size_t length = std::strlen(v);
+    const auto key = RecentAnswers<ParseAnswer>::key_of(v, length);
+    const ParseAnswer* kept = recent_parses.find(key);
+    const ParseAnswer answer = kept != nullptr ? *kept : parse_text(v, length);
+    if (kept == nullptr) recent_parses.keep(key, answer);
+    if (answer.outcome != ParseAnswer::NO_PATTERN && parts != nullptr) *parts = answer.parts;
+    return answer.outcome == ParseAnswer::VALID ? 1 : 0;
 }
 
 int is_leap_year(unsigned year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 1 : 0; }
@@ -149,16 +238,35 @@ int day_number(int day, int month, int year) {
         const long long fourth_years = (static_cast<long long>(year) - 1) / 4 - 1899 / 4;
         days = years * 365 + fourth_years;
     }
-    for (int m = 1; m < month && m <= 12; ++m) days += month_length(m, year);
+    const int months_before = month < 1 ? 0 : month > 13 ? 12 : month - 1;
+    days += days_before_month[months_before];
+    if (months_before >= 2 && is_leap_year(static_cast<unsigned>(year))) ++days;
     days += static_cast<long long>(day) - 1;
     if (days > INT32_MAX) return INT32_MAX;
     if (days < INT32_MIN) return INT32_MIN;
     return static_cast<int>(days);
 }
 
+namespace {
+
+// A text in the canonical form, the form the rules pass, read at once: the digits at their
+// places give what the reading by position gives. Any other text takes the general reading.
+DiffDate diff_date_of(char* copy, const char* text) {
+    const auto d = [text](int i) { return text[i] - '0'; };
+    bool canonical = true;  // tested from the first character on, so never past the text's NUL
+    for (int i = 0; canonical && i < static_cast<int>(CANONICAL_LENGTH); ++i)
+        canonical = (i == 2 || i == 5) ? text[i] == '/' : is_digit(text[i]);
+    if (!canonical || text[CANONICAL_LENGTH] != '\0') return read_diff_date(copy, text);
+    DiffDate date{d(0) * 10 + d(1), d(3) * 10 + d(4), d(6) * 1000 + d(7) * 100 + d(8) * 10 + d(9), false};
+    date.canonical = is_valid_date(static_cast<int>(date.day), static_cast<int>(date.month), static_cast<int>(date.year));
+    return date;
+}
+
+}  // namespace
+
 int date_diff(int kind, const char* a, const char* b) {
-    const DiffDate first = read_diff_date(diff_a, a);
-    const DiffDate second = read_diff_date(diff_b, b);
+    const DiffDate first = diff_date_of(diff_a, a);
+    const DiffDate second = diff_date_of(diff_b, b);
     long long difference;
     switch (kind) {
         case 1: difference = first.year - second.year; break;
@@ -172,8 +280,22 @@ int date_diff(int kind, const char* a, const char* b) {
 const char* format_date(int field) {
     formatted[0] = '\0';
     DateParts parts{};
-    if (parse_date(field, &parts))
-        std::snprintf(formatted, sizeof formatted, "%02i/%02i/%04i", parts.day, parts.month, parts.year);
+    if (parse_date(field, &parts)) {
+        // "%02i/%02i/%04i" written digit by digit: an accepted date has a day and a month of 1 to
+        // 99 and a year of 1900 to 9999, so every part fills its width exactly.
+        const auto digit = [](int value) { return static_cast<char>('0' + value % 10); };
+        formatted[0] = digit(parts.day / 10);
+        formatted[1] = digit(parts.day);
+        formatted[2] = '/';
+        formatted[3] = digit(parts.month / 10);
+        formatted[4] = digit(parts.month);
+        formatted[5] = '/';
+        formatted[6] = digit(parts.year / 1000);
+        formatted[7] = digit(parts.year / 100);
+        formatted[8] = digit(parts.year / 10);
+        formatted[9] = digit(parts.year);
+        formatted[10] = '\0';
+    }
     return formatted;
 }
 

@@ -1,6 +1,8 @@
 // The value checks: list and code-table lookups, numeric and text forms, the check digit, the
 // pattern language and character classes. Each reads the record through the field views or a
 // given text, works in fixed buffers and answers 1 (passes) or 0 (fails).
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -196,6 +198,22 @@ int in_code_table(const char* text, CodeTable table) {
     // A code holds at most five characters, so a longer text matches no entry.
     const std::size_t n = bounded_length(text, CODE_ENTRY_SIZE);
     if (n >= CODE_ENTRY_SIZE) return 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The same scan, an entry a comparison: the text and its NUL as one number against the
+        // entry's first n + 1 bytes, so an entry matches exactly when its bytes do.
+        uint64_t key = 0;
+        std::memcpy(&key, text, n);
+        const uint64_t mask = (uint64_t{1} << (8 * (n + 1))) - 1;
+        for (std::size_t i = 0; table[i][0] != '\0'; ++i) {
+            uint32_t low;  // the six bytes loaded as four and two, straight into registers
+            uint16_t high;
+            std::memcpy(&low, table[i], sizeof low);
+            std::memcpy(&high, table[i] + sizeof low, sizeof high);
+            const uint64_t entry = low | (uint64_t{high} << 32);
+            if ((entry & mask) == key) return 1;
+        }
+        return 0;
+    }
     for (std::size_t i = 0; table[i][0] != '\0'; ++i)
         if (std::memcmp(table[i], text, n + 1) == 0) return 1;
     return 0;
@@ -210,7 +228,17 @@ const char* field_pair(int field_a, int field_b) {
     return pair_buffer;
 }
 
-double field_number(int field) { return std::atof(field_cut(field)); }
+// A value of the form ddd.d is its tenths divided by ten: the division of two exact numbers is
+// rounded once, to the double nearest the decimal, which is what atof gives for its text. A
+// value beginning with X holds no number. Every other text goes to atof.
+double field_number(int field) {
+    const char* v = field_cut(field);
+    if (v[0] == 'X') return 0.0;
+    if (is_digit(byte_at(v, 0)) && is_digit(byte_at(v, 1)) && is_digit(byte_at(v, 2)) && v[3] == '.' &&
+        is_digit(byte_at(v, 4)) && v[5] == '\0')
+        return ((v[0] - '0') * 1000 + (v[1] - '0') * 100 + (v[2] - '0') * 10 + (v[4] - '0')) / 10.0;
+    return std::atof(v);
+}
 
 // Reads like atol, but a number beyond 32 bits saturates at the nearest 32-bit limit.
 int32_t field_long(int field) {

@@ -76,12 +76,13 @@ uint32_t dispatch_field(int index) {
     FLD& field = field_def(index);
     if (s.only_selected ? field.selected != 1 : field.selected == 1) return 0;
 
-    copy_bounded(identifier_text, IDENTIFIER_SIZE, field_cut(static_cast<int>(kit_descriptor().key_field)));
-
     const uint32_t rule = field.rule();
     const uint32_t threshold = s.warning_level;
 
+    // The identifier is cut only for a finding that is written: rules never change the line,
+    // so it reads the same after the rule call as before it.
     auto finding = [&] {
+        copy_bounded(identifier_text, IDENTIFIER_SIZE, field_cut(static_cast<int>(kit_descriptor().key_field)));
         return Finding{line_number, identifier_text, field.number, field.name, rule, rule_severity,
                        error_text(rule), field_data(index)};
     };

@@ -1,4 +1,5 @@
 // The run driver: start-up, the line loop and the end of the run, the same in every kit.
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,9 +91,10 @@ void write_first_run_info_keys() {
     settings_set("Main", "DateWritten", kit.date_written, path);
 }
 
-// Tests every character of the line and folds it into the checksum.
-void scan_characters() {
-    for (uint32_t i = 0; line_buffer[i] != '\0'; ++i) {
+// Tests every character of the line and folds it into the checksum, one at a time: the path
+// of a line that holds an illegal character, which it reports at its position.
+void scan_characters_one_by_one(uint32_t length) {
+    for (uint32_t i = 0; i < length; ++i) {
         const auto c = static_cast<unsigned char>(line_buffer[i]);
         if (c < 0x20 || c > 0x7F) {
             std::snprintf(message_buffer, MESSAGE_SIZE, MSG_ILLEGAL_CHARACTER, c,
@@ -101,6 +103,43 @@ void scan_characters() {
         }
         if (!is_white(c)) data_checksum = static_cast<int8_t>(data_checksum ^ static_cast<int8_t>(c));
     }
+}
+
+// The same test and checksum eight characters at a time. In a line without illegal characters
+// the only white space is the blank (every other white-space character is below 0x20), so the
+// checksum is the XOR of all characters with one blank taken out for each blank in the line.
+// A line with an illegal character goes the one-by-one way, which reports it.
+void scan_characters(uint32_t length) {
+    constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
+    constexpr uint64_t LOW_SEVEN = 0x7F7F7F7F7F7F7F7FULL;
+    constexpr uint64_t BLANKS = 0x2020202020202020ULL;
+    constexpr uint64_t BELOW_BLANK = 0x6060606060606060ULL;  // carries into the high bit from 0x20 up
+    const auto* p = reinterpret_cast<const unsigned char*>(line_buffer);
+    uint64_t folded = 0, illegal = 0, blank_bits = 0;  // blank_bits: the parity of the blanks per column
+    uint32_t blanks = 0, i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        folded ^= w;
+        illegal |= (w | ~((w & LOW_SEVEN) + BELOW_BLANK)) & HIGH_BITS;  // 0x80 and up, or below 0x20
+        const uint64_t v = w ^ BLANKS;                                    // a blank becomes a zero byte
+        blank_bits ^= ~(((v & LOW_SEVEN) + LOW_SEVEN) | v | LOW_SEVEN);
+    }
+    blanks = static_cast<uint32_t>(std::popcount(blank_bits));
+    uint8_t x = 0;
+    for (; i < length; ++i) {
+        const unsigned char c = p[i];
+        x = static_cast<uint8_t>(x ^ c);
+        if (c < 0x20 || c > 0x7F) illegal = 1;
+        if (c == ' ') ++blanks;
+    }
+    if (illegal != 0) {
+        scan_characters_one_by_one(length);
+        return;
+    }
+    for (int shift = 0; shift < 64; shift += 8) x = static_cast<uint8_t>(x ^ (folded >> shift));
+    if (blanks % 2 == 1) x = static_cast<uint8_t>(x ^ ' ');
+    data_checksum = static_cast<int8_t>(data_checksum ^ static_cast<int8_t>(x));
 }
 
 void structure_error_count(const char* format) {
@@ -139,6 +178,10 @@ void split_line() {
 void validate_fields() {
     const RunSettings& s = run_settings;
     const int count = static_cast<int>(field_count());
+    if (!s.batch_mode && s.no_validation) {  // -z: no field is validated; the index ends as the loop's would
+        current_field = count;
+        return;
+    }
     for (current_field = 0; current_field < count; ++current_field) {
         if (s.batch_mode) {
             const uint32_t result = dispatch_field(current_field);
@@ -161,11 +204,11 @@ void run_lines() {
 
         line_length = static_cast<uint32_t>(std::strlen(line_buffer));
         if (line_length > 0 && line_buffer[line_length - 1] == '\n') line_buffer[--line_length] = '\0';
-        for (uint32_t end = line_length; end > 0 && (line_buffer[end - 1] == '\r' || line_buffer[end - 1] == '\n');
-             --end)
+        uint32_t end = line_length;
+        for (; end > 0 && (line_buffer[end - 1] == '\r' || line_buffer[end - 1] == '\n'); --end)
             line_buffer[end - 1] = '\0';
 
-        scan_characters();
+        scan_characters(end);  // the text of the line ends at its first NUL, here
         split_line();
         if (line_number == 1) copy_cut(institution_id, sizeof institution_id, field_cut(1));
         if (s.batch_mode && s.batch_number != 0) write_batch_prefix();

@@ -1,6 +1,8 @@
 // Text-mode line reading over a raw byte stream, with a buffer of its own.
 #include "engine/run/line_reader.h"
 
+#include <cstring>
+
 void LineReader::attach(std::FILE* file) {
     file_ = file;
     pos_ = len_ = 0;
@@ -44,11 +46,29 @@ int LineReader::get() {
     return c;
 }
 
+// Copies whole runs of plain characters at a time: a run ends at the line feed, at a carriage
+// return or 0x1A (which take the character-wise path above) or at the size limit.
 std::size_t LineReader::read_line(char* out, std::size_t size) {
     std::size_t n = 0;
     if (size == 0) return 0;
     while (n + 1 < size) {
-        const int c = get();
+        if (pos_ == len_ && !fill()) break;
+        const unsigned char* from = buffer_ + pos_;
+        std::size_t run = len_ - pos_;
+        if (run > size - 1 - n) run = size - 1 - n;
+        const auto* feed = static_cast<const unsigned char*>(std::memchr(from, '\n', run));
+        if (feed != nullptr) run = static_cast<std::size_t>(feed - from) + 1;
+        std::size_t plain = run;
+        if (const void* cr = std::memchr(from, '\r', plain)) plain = static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - from);
+        if (const void* eof = std::memchr(from, 0x1A, plain)) plain = static_cast<std::size_t>(static_cast<const unsigned char*>(eof) - from);
+        std::memcpy(out + n, from, plain);
+        n += plain;
+        pos_ += plain;
+        if (plain == run) {
+            if (feed != nullptr) break;  // the line feed is stored
+            continue;
+        }
+        const int c = get();  // a carriage return or 0x1A, with its text-mode meaning
         if (c == EOF) break;
         out[n++] = static_cast<char>(c);
         if (c == '\n') break;

@@ -1,5 +1,8 @@
 // The current data line, the three splitters that mark its fields in place, and the views
 // through which rules read a field. Views copy into static buffers of their own.
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/run/run.h"
@@ -18,12 +21,37 @@ char part_buffer[VIEW_BUFFER_SIZE];
 bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Copies at most `limit` characters from line_buffer at `start`, stopping at a NUL or at the
-// end of the buffer, so no position or count can read outside line_buffer.
+// end of the buffer, so no position or count can read outside line_buffer. The bound is
+// settled once, so the copy itself is one test a character.
 const char* copy_out(char* out, std::size_t start, std::size_t limit) {
-    std::size_t n = 0;
+    if (start >= LINE_BUFFER_SIZE) {
+        out[0] = '\0';
+        return out;
+    }
     if (limit > VIEW_BUFFER_SIZE - 1) limit = VIEW_BUFFER_SIZE - 1;
-    while (n < limit && start + n < LINE_BUFFER_SIZE && line_buffer[start + n] != '\0') {
-        out[n] = line_buffer[start + n];
+    if (limit > LINE_BUFFER_SIZE - start) limit = LINE_BUFFER_SIZE - start;
+    const char* from = line_buffer + start;
+    std::size_t n = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight characters at a time while they fit the limit; the first NUL in a word is its
+        // lowest zero byte. Bytes copied past the NUL are never read, the NUL ends the text.
+        constexpr uint64_t ONES = 0x0101010101010101ULL;
+        constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
+        while (n + sizeof(uint64_t) <= limit) {
+            uint64_t word;
+            std::memcpy(&word, from + n, sizeof word);
+            std::memcpy(out + n, &word, sizeof word);
+            const uint64_t zeros = (word - ONES) & ~word & HIGH_BITS;
+            if (zeros != 0) {
+                n += static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+                out[n] = '\0';
+                return out;
+            }
+            n += sizeof word;
+        }
+    }
+    while (n < limit && from[n] != '\0') {
+        out[n] = from[n];
         ++n;
     }
     out[n] = '\0';
@@ -65,6 +93,13 @@ int field_index(const char* name) {
     return 0;
 }
 
+// The characters at which the comma splitter has something to decide.
+constexpr auto CSV_STOP = [] {
+    std::array<bool, 256> stop{};
+    stop['\0'] = stop[','] = stop['"'] = true;
+    return stop;
+}();
+
 int split_csv(char* line) {
     const int fields = static_cast<int>(field_count());
     bool inside = false;
@@ -77,7 +112,9 @@ int split_csv(char* line) {
         field_def(0).position = static_cast<uint32_t>(line - line_buffer);
         if (line[0] == '\0') return 1;
     }
-    for (char* p = line + (inside ? 1 : 0); *p != '\0' && found < fields; ++p) {
+    for (char* p = line + (inside ? 1 : 0); found < fields; ++p) {
+        while (!CSV_STOP[static_cast<unsigned char>(*p)]) ++p;  // plain characters need no test
+        if (*p == '\0') break;
         if (*p == '"') {
             inside = !inside;
             if (!inside) {

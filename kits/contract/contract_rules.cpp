@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "engine/checks/checks.h"
+#include "engine/checks/code_set.h"
 #include "engine/checks/dates.h"
 #include "engine/checks/rule_words.h"
 #include "engine/run/switches.h"
@@ -35,7 +36,12 @@ constexpr char other_activity_codes[][6] = {
 
 bool some_activity_is_2A() { return is(ACT1, "2A") || is(ACT2, "2A") || is(ACT3, "2A"); }
 
-bool is_other_activity(int field) { return in_code_table(field_value(field), other_activity_codes) == 1; }
+// The code tables with their lookup indexes, built once at start-up.
+const CodeSet other_activities{other_activity_codes};
+const CodeSet campuses{campus_codes};
+const CodeSet institutions{institution_numbers};
+
+bool is_other_activity(int field) { return in_code_table(field_value(field), other_activities) == 1; }
 bool every_activity_is_other() {
     return is_other_activity(ACT1) && is_other_activity(ACT2) && is_other_activity(ACT3);
 }
@@ -95,13 +101,13 @@ constexpr Rule instid_rules[] = {
 static_assert(rules_match_table(instid_rules, std::size(instid_rules), rule_catalogue.data(), rule_catalogue.size(), 2));
 
 constexpr Rule campid_rules[] = {
-    {26905, 99, [] { return in_code_table(field_pair(INSTID, current_field), campus_codes) == 0; }},
+    {26905, 99, [] { return in_code_table(field_pair(INSTID, current_field), campuses) == 0; }},
 };
 static_assert(rules_match_table(campid_rules, std::size(campid_rules), rule_catalogue.data(), rule_catalogue.size(), 3));
 
 constexpr Rule staffid_rules[] = {
     {26906, 99, [] { return !(digit_at(STAFFID, 1) && digit_at(STAFFID, 2)) && !(char_is(STAFFID, 1, "X") && char_is(STAFFID, 2, "X")); }},
-    {26907, 99, [] { return in_code_table(chars(STAFFID, 3, 6), institution_numbers) == 0 &&
+    {26907, 99, [] { return in_code_table(chars(STAFFID, 3, 6), institutions) == 0 &&
                             !(char_is(STAFFID, 3, "0") && char_is(STAFFID, 4, "0") && digit_at(STAFFID, 5) && digit_at(STAFFID, 6)); }},
     {26908, 99, [] { return !(digit_at(STAFFID, 7) && digit_at(STAFFID, 8) && digit_at(STAFFID, 9) &&
                               digit_at(STAFFID, 10) && digit_at(STAFFID, 11) && digit_at(STAFFID, 12)); }},

@@ -3,6 +3,7 @@
 // reports the first failure that -j does not ignore.
 #include <cstring>
 
+#include "engine/checks/code_set.h"
 #include "kits/person/person_codes.h"
 #include "kits/person/person_conditions.h"
 #include "kits/person/person_kit.h"
@@ -12,7 +13,10 @@ namespace person {
 
 namespace {
 
-bool institution_in_staffid() { return in_code_table(chars_from(STAFFID, 3, 4), institution_numbers) != 0; }
+// The institution numbers with their lookup index, built once at start-up.
+const CodeSet institutions{institution_numbers};
+
+bool institution_in_staffid() { return in_code_table(chars_from(STAFFID, 3, 4), institutions) != 0; }
 bool zeros_then_digits_in_staffid() { return letters_at(STAFFID, 3, 4, '0') && digits_at(STAFFID, 5, 6); }
 
 // The HQHELD values with which no subject (ACCDIS1, ACCDIS2) may be given.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "check_kit.h"
 #include "engine/checks/checks.h"
+#include "engine/checks/code_set.h"
 #include "engine/checks/dates.h"
 #include "engine/refdata/refdata.h"
 
@@ -408,6 +410,30 @@ TEST_F(Checks, EveryCheckIsSafeOnArbitraryBytes) {
             date_diff(3, format_date(field), field_value(field));
             date_diff(1, field_value(field), field_value2(field));
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The indexed code tables give exactly the answer of the scan, for every entry of the kits'
+// tables and for texts that are near them.
+TEST(CodeSet, AgreesWithTheScanOfTheSameTable) {
+    static const char small[][6] = {"1", "2B", "XX", "1001", "1001", "AB\0CD", {'A', 'B', 'C', 'D', 'E', 'F'}, ""};
+    const CodeSet set{small};
+    for (const char* text : {"1", "2B", "XX", "1001", "AB", "ABCDE", "ABCDEF", "", "2", "1001 ", "X", "100"})
+        EXPECT_EQ(in_code_table(text, set), in_code_table(text, small)) << text;
+
+    static const char ended_at_once[][6] = {"", "1"};
+    EXPECT_EQ(in_code_table("1", CodeSet{ended_at_once}), 0);
+
+    char text[8] = {};
+    static const char many[][6] = {"0001A", "0001S", "0175X", "1205", "3001", ""};
+    const CodeSet many_set{many};
+    for (unsigned i = 0; i < 20000; ++i) {
+        std::snprintf(text, sizeof text, "%04u%c", i % 4000, "ASX\0"[i % 4]);
+        ASSERT_EQ(in_code_table(text, many_set), in_code_table(text, many)) << text;
     }
 }
 

@@ -1,0 +1,62 @@
+// Code tables indexed by open addressing over their texts packed into numbers: a text of at
+// most five characters and no NUL fits in eight bytes with NULs after it, so two texts are
+// equal exactly when their numbers are.
+#include "engine/checks/code_set.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t ENTRY_SIZE = 6;
+
+uint64_t hash(uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    return key;
+}
+
+// The text's number, or 0 when it is empty or longer than a code can be.
+uint64_t pack(const char* text, std::size_t limit) {
+    std::size_t n = 0;
+    while (n < limit && text[n] != '\0') ++n;
+    if (n == 0 || n >= ENTRY_SIZE) return 0;
+    uint64_t key = 0;
+    std::memcpy(&key, text, n);
+    return key;
+}
+
+}  // namespace
+
+CodeSet::CodeSet(CodeTable table) {
+    std::size_t count = 0;
+    while (table[count][0] != '\0') ++count;
+    std::size_t capacity = 16;
+    while (capacity < 2 * count) capacity *= 2;
+    slots_.assign(capacity, 0);
+    mask_ = capacity - 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        // An entry matches the text of its bytes up to its first NUL; an entry of six
+        // characters without one matches no text.
+        const uint64_t key = pack(table[i], ENTRY_SIZE);
+        if (key == 0) continue;
+        for (uint64_t slot = hash(key) & mask_;; slot = (slot + 1) & mask_) {
+            if (slots_[slot] == key) break;
+            if (slots_[slot] == 0) {
+                slots_[slot] = key;
+                break;
+            }
+        }
+    }
+}
+
+int CodeSet::contains(const char* text) const {
+    const uint64_t key = pack(text, ENTRY_SIZE);
+    if (key == 0) return 0;
+    for (uint64_t slot = hash(key) & mask_;; slot = (slot + 1) & mask_) {
+        if (slots_[slot] == key) return 1;
+        if (slots_[slot] == 0) return 0;
+    }
+}
+
+int in_code_table(const char* text, const CodeSet& codes) { return codes.contains(text); }

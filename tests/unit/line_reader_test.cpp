@@ -1,0 +1,104 @@
+// The line reader against a character-by-character model of a text-mode stream: a carriage
+// return directly before a line feed belongs to the line end, 0x1A ends the input, a read
+// takes at most size - 1 characters up to and including the next line feed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/run/line_reader.h"
+
+namespace {
+
+// The lines that a text-mode stream gives for `data`, read with reads of `size` bytes.
+std::vector<std::string> model_lines(const std::string& data, std::size_t size) {
+    std::string text;  // the characters of the text stream
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const char c = data[i];
+        if (c == 0x1A) break;
+        if (c == '\r' && i + 1 < data.size() && data[i + 1] == '\n') continue;
+        text += c;
+    }
+    std::vector<std::string> lines;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::string line;
+        while (line.size() + 1 < size && i < text.size()) {
+            line += text[i++];
+            if (line.back() == '\n') break;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> reader_lines(const std::string& data, std::size_t size) {
+    std::FILE* f = std::tmpfile();
+    std::fwrite(data.data(), 1, data.size(), f);
+    std::rewind(f);
+    LineReader reader(f);
+    std::vector<std::string> lines;
+    std::vector<char> out(size + 1, '\x7f');
+    std::size_t n;
+    while ((n = reader.read_line(out.data(), size)) > 0) {
+        EXPECT_EQ(out[n], '\0');
+        lines.emplace_back(out.data(), n);
+    }
+    EXPECT_FALSE(reader.failed());
+    std::fclose(f);
+    return lines;
+}
+
+TEST(LineReader, GivesTheLinesOfATextModeStream) {
+    const struct {
+        const char* name;
+        std::string data;
+    } cases[] = {
+        {"plain lines", "ab\ncd\n"},
+        {"last line without a line feed", "ab\ncd"},
+        {"CR LF is the line end", "ab\r\ncd\r\n"},
+        {"a lone CR stays", "a\rb\n\r"},
+        {"CR CR LF keeps the first CR", "a\r\r\nb"},
+        {"0x1A ends the input", std::string("ab\ncd\x1A" "ef\n")},
+        {"0x1A after a CR", std::string("ab\r\x1A" "cd")},
+        {"NUL bytes are characters", std::string("a\0b\n\0\n", 6)},
+        {"empty lines", "\n\n\r\n"},
+        {"empty input", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(reader_lines(c.data, 4095), model_lines(c.data, 4095)) << c.name;
+        EXPECT_EQ(reader_lines(c.data, 3), model_lines(c.data, 3)) << c.name << ", reads of 2 characters";
+    }
+}
+
+TEST(LineReader, LongLinesComeInPiecesOfTheReadSize) {
+    const std::string data = std::string(5000, 'a') + "\n" + std::string(4094, 'b') + "\r\n" + std::string(4093, 'c') + "\r\n";
+    const auto lines = reader_lines(data, 4095);
+    ASSERT_EQ(lines, model_lines(data, 4095));
+    EXPECT_EQ(lines[0].size(), 4094u);
+    EXPECT_EQ(lines[1], std::string(906, 'a') + "\n");
+    EXPECT_EQ(lines[3], "\n");  // the line end after 4094 characters comes as a line of its own
+}
+
+// Random data over many buffer refills, so that a CR LF pair, a 0x1A or a line end falls on
+// every kind of boundary of the reader's own buffer.
+TEST(LineReader, AgreesWithTheModelAcrossBufferBoundaries) {
+    uint64_t state = 12345;
+    auto next = [&] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<unsigned>(state >> 33);
+    };
+    const char alphabet[] = {'a', 'b', ',', '\n', '\r', '\r', '\n', '\0'};
+    for (int round = 0; round < 6; ++round) {
+        std::string data;
+        const std::size_t length = 150000 + next() % 70000;
+        for (std::size_t i = 0; i < length; ++i) data += alphabet[next() % sizeof alphabet];
+        if (round % 2 == 1) data[length - 1 - next() % 1000] = 0x1A;
+        for (std::size_t size : {4095u, 7u, 2u})
+            EXPECT_EQ(reader_lines(data, size), model_lines(data, size)) << "round " << round << ", size " << size;
+    }
+}
+
+}  // namespace

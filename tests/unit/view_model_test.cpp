@@ -1,0 +1,52 @@
+// The field views against a byte-by-byte model: at most so many characters from a position,
+// stopping at a NUL and at the end of line_buffer, on random buffers and positions.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "engine/run/switches.h"
+#include "tests/unit/test_kit.h"
+
+namespace {
+
+std::string model_copy(std::size_t start, std::size_t limit) {
+    std::string out;
+    if (limit > VIEW_BUFFER_SIZE - 1) limit = VIEW_BUFFER_SIZE - 1;
+    for (std::size_t n = 0; n < limit && start + n < LINE_BUFFER_SIZE && line_buffer[start + n] != '\0'; ++n)
+        out += line_buffer[start + n];
+    return out;
+}
+
+TEST(FieldViewModel, ViewsCopyUpToTheirLimitTheNulOrTheBufferEnd) {
+    test_kit::activate();
+    const int32_t format = run_settings.input_format;
+    uint64_t state = 17;
+    auto next = [&] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<unsigned>(state >> 33);
+    };
+    for (int round = 0; round < 4000; ++round) {
+        for (std::size_t i = 0; i < LINE_BUFFER_SIZE; ++i)
+            line_buffer[i] = next() % 16 == 0 ? '\0' : static_cast<char>('a' + next() % 26);
+        if (round % 5 == 0) std::memset(line_buffer, 'z', LINE_BUFFER_SIZE);  // no NUL at all
+        FLD& f = field_def(1);
+        f.position = next() % 3 == 0 ? static_cast<uint32_t>(LINE_BUFFER_SIZE - next() % 40) : next() % LINE_BUFFER_SIZE;
+        f.length = next() % 30;
+        run_settings.input_format = round % 2 == 0 ? FORMAT_CSV : FORMAT_FIXED;
+        const std::size_t value_limit = run_settings.input_format == FORMAT_FIXED ? f.length : VIEW_BUFFER_SIZE - 1;
+        ASSERT_EQ(field_value(1), model_copy(f.position, value_limit)) << round;
+        ASSERT_EQ(field_value2(1), model_copy(f.position, value_limit)) << round;
+        ASSERT_EQ(field_cut(1), model_copy(f.position, f.length)) << round;
+        const int start = static_cast<int>(next() % 20), count = static_cast<int>(next() % 40);
+        ASSERT_EQ(field_part(1, start, count), count == 0 ? std::string() : model_copy(f.position + static_cast<std::size_t>(start), static_cast<std::size_t>(count)))
+            << round;
+    }
+    run_settings.input_format = format;
+    std::memset(line_buffer, 0, LINE_BUFFER_SIZE);
+    test_kit::activate();
+    test_kit::fields[1].length = 2;
+}
+
+}  // namespace
