@@ -110,7 +110,7 @@ bool writable(const std::string& code, uint32_t length) {
     return true;
 }
 
-struct FieldSpec {
+struct FieldLayout {
     std::string name;
     uint32_t length;
 };
@@ -120,13 +120,13 @@ using Codes = std::vector<std::string>;
 // ---- Record building -----------------------------------------------------------------------
 class Builder {
 public:
-    Builder(std::vector<FieldSpec> fields, std::map<std::string, Codes> codes, Random& random)
+    Builder(std::vector<FieldLayout> fields, std::map<std::string, Codes> codes, Random& random)
         : fields_(std::move(fields)), codes_(std::move(codes)), random_(random), values_(fields_.size()) {}
 
     std::string& operator[](int index) { return values_[static_cast<std::size_t>(index)]; }
     const std::string& operator[](int index) const { return values_[static_cast<std::size_t>(index)]; }
     Random& random() { return random_; }
-    const FieldSpec& spec(int index) const { return fields_[static_cast<std::size_t>(index)]; }
+    const FieldLayout& layout(int index) const { return fields_[static_cast<std::size_t>(index)]; }
     std::size_t size() const { return fields_.size(); }
 
     bool listed(int index, const std::string& code) const {
@@ -148,7 +148,7 @@ public:
         std::size_t fitting = 0;
         for (const auto& c : list)
             if (!accept || accept(c)) ++fitting;
-        if (fitting == 0) fail("the valid-entry file has no fitting code for field ", spec(index).name.c_str());
+        if (fitting == 0) fail("the valid-entry file has no fitting code for field ", layout(index).name.c_str());
         auto chosen = static_cast<std::size_t>(random_.next() % fitting);
         for (const auto& c : list)
             if ((!accept || accept(c)) && chosen-- == 0) return c;
@@ -158,10 +158,10 @@ public:
     // A value of the field's length that is not one of its codes.
     std::string unlisted(int index) {
         for (char c : std::string("#%&*+=@~")) {
-            std::string value(spec(index).length, c);
+            std::string value(layout(index).length, c);
             if (!listed(index, value)) return value;
         }
-        fail("every filler is a valid entry of ", spec(index).name.c_str());
+        fail("every filler is a valid entry of ", layout(index).name.c_str());
     }
 
     const std::vector<std::string>& values() const { return values_; }
@@ -169,11 +169,11 @@ public:
 private:
     const Codes& codes_of(int index) const {
         static const Codes none;
-        auto found = codes_.find(spec(index).name);
+        auto found = codes_.find(layout(index).name);
         return found == codes_.end() ? none : found->second;
     }
 
-    std::vector<FieldSpec> fields_;
+    std::vector<FieldLayout> fields_;
     std::map<std::string, Codes> codes_;
     Random& random_;
     std::vector<std::string> values_;
@@ -344,7 +344,7 @@ void contract_record(Builder& b) {
     }
     auto fill_rule = [&](int field, const char* fill, bool must_fill, bool must_not_fill) {
         if (must_fill) {
-            if (!b.listed(field, fill)) fail("the valid-entry file lacks the X-fill of ", b.spec(field).name.c_str());
+            if (!b.listed(field, fill)) fail("the valid-entry file lacks the X-fill of ", b.layout(field).name.c_str());
             b[field] = fill;
         } else {
             b[field] = b.pick(field, [&](const std::string& v) { return !(must_not_fill && v == fill); });
@@ -580,8 +580,8 @@ void write_record(const Builder& b, Format format, std::string& line) {
         const int index = static_cast<int>(i);
         switch (format) {
             case Format::fixed:
-                line += v.substr(0, b.spec(index).length);
-                line.append(b.spec(index).length - std::min<std::size_t>(v.size(), b.spec(index).length), ' ');
+                line += v.substr(0, b.layout(index).length);
+                line.append(b.layout(index).length - std::min<std::size_t>(v.size(), b.layout(index).length), ' ');
                 break;
             case Format::tab:
                 if (i > 0) line += '\t';
@@ -597,10 +597,10 @@ void write_record(const Builder& b, Format format, std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
-std::vector<FieldSpec> field_specs(const FLD* table, uint32_t count) {
-    std::vector<FieldSpec> specs;
-    for (uint32_t i = 0; i < count; ++i) specs.push_back({table[i].name, table[i].length});
-    return specs;
+std::vector<FieldLayout> field_layouts(const FLD* table, uint32_t count) {
+    std::vector<FieldLayout> layouts;
+    for (uint32_t i = 0; i < count; ++i) layouts.push_back({table[i].name, table[i].length});
+    return layouts;
 }
 
 void usage() {
@@ -648,10 +648,10 @@ int main(int argc, char** argv) {
         usage();
 
     const bool person_kit = kit == "71052";
-    const std::vector<FieldSpec> specs = person_kit ? field_specs(p::field_table, p::FIELD_COUNT)
-                                                    : field_specs(c::field_table, c::FIELD_COUNT);
+    const std::vector<FieldLayout> layouts = person_kit ? field_layouts(p::field_table, p::FIELD_COUNT)
+                                                    : field_layouts(c::field_table, c::FIELD_COUNT);
     std::map<std::string, uint32_t> lengths;
-    for (const auto& s : specs) lengths[s.name] = s.length;
+    for (const auto& s : layouts) lengths[s.name] = s.length;
 
     std::map<std::string, Codes> codes;
     const std::string va_path = refdata + "/" + kit + "va.csv";
@@ -675,7 +675,7 @@ int main(int argc, char** argv) {
     static char out_buffer[1 << 16];
     std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
     Random random(seed);
-    Builder builder(specs, codes, random);
+    Builder builder(layouts, codes, random);
     const std::vector<Fault> faults = person_kit ? person_faults() : contract_faults();
     std::string line;
     for (unsigned long long n = 0; n < records; ++n) {
