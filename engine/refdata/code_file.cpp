@@ -1,11 +1,11 @@
 // The line loop shared by the loaders of the code files, and their column splitter.
 #include "engine/refdata/code_file.h"
 
-
 #include <cstring>
 
 #include "engine/run/fatal.h"
 #include "engine/run/line_reader.h"
+#include "engine/run/quoted_split.h"
 #include "engine/run/run.h"
 #include "engine/run/switches.h"
 
@@ -28,43 +28,8 @@ void skip_rest_of_line() {
 
 int split_columns(char* text, char* columns[CODE_FILE_COLUMNS]) {
     bool inside = false;
-    int found = 1;
-    if (text[0] == '"') {
-        text[0] = '\0';
-        columns[0] = text + 1;
-        inside = true;
-    } else {
-        columns[0] = text;
-        if (text[0] == '\0') return 1;
-    }
-    for (char* p = text + (inside ? 1 : 0); *p != '\0' && found < CODE_FILE_COLUMNS; ++p) {
-        if (*p == '"') {
-            inside = !inside;
-            if (!inside) {
-                const char next = p[1];
-                if (next != '\0' && next != ',' && next != '\n' && next != '\r') return -1;
-            }
-        } else if (*p == ',' && !inside) {
-            if (p > text && p[-1] == '"') p[-1] = '\0';
-            char* start;
-            if (p[1] == '"') {
-                p[0] = '\0';
-                p[1] = '\0';
-                start = p + 2;
-                inside = true;
-            } else {
-                p[0] = '\0';
-                start = p + 1;
-            }
-            columns[found] = start;
-            if (found == CODE_FILE_COLUMNS - 1) {
-                const std::size_t rest = std::strlen(start);
-                if (rest > 0 && start[rest - 1] == '"') start[rest - 1] = '\0';
-            }
-            ++found;
-            p = start - 1;  // the loop's ++p moves to the next column's first character
-        }
-    }
+    const int found = split_quoted(text, CODE_FILE_COLUMNS, [&](int k, char* start) { columns[k] = start; }, &inside);
+    if (found < 0) return found;
     // A line that ends before its third column: the quote that closed its last column goes
     // too, so that a quoted code is filed without it.
     if (found < CODE_FILE_COLUMNS && !inside) {

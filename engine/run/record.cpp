@@ -1,10 +1,10 @@
 // The current data line, the three splitters that mark its fields in place, and the views
 // through which rules read a field. Views copy into static buffers of their own.
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "engine/run/quoted_split.h"
 #include "engine/run/run.h"
 #include "engine/run/switches.h"
 
@@ -93,57 +93,10 @@ int field_index(const char* name) {
     return 0;
 }
 
-// The characters at which the comma splitter has something to decide.
-constexpr auto CSV_STOP = [] {
-    std::array<bool, 256> stop{};
-    stop['\0'] = stop[','] = stop['"'] = true;
-    return stop;
-}();
-
 int split_csv(char* line) {
-    const int fields = static_cast<int>(field_count());
-    bool inside = false;
-    int found = 1;
-    if (line[0] == '"') {
-        line[0] = '\0';
-        field_def(0).position = static_cast<uint32_t>(1 + (line - line_buffer));
-        inside = true;
-    } else {
-        field_def(0).position = static_cast<uint32_t>(line - line_buffer);
-        if (line[0] == '\0') return 1;
-    }
-    for (char* p = line + (inside ? 1 : 0); found < fields; ++p) {
-        while (!CSV_STOP[static_cast<unsigned char>(*p)]) ++p;  // plain characters need no test
-        if (*p == '\0') break;
-        if (*p == '"') {
-            inside = !inside;
-            if (!inside) {
-                char next = p[1];
-                if (next != '\0' && next != ',' && next != '\n' && next != '\r') return -1;
-            }
-        } else if (*p == ',' && !inside) {
-            if (p > line && p[-1] == '"') p[-1] = '\0';
-            char* start;
-            if (p[1] == '"') {
-                p[0] = '\0';
-                p[1] = '\0';
-                start = p + 2;
-                inside = true;
-            } else {
-                p[0] = '\0';
-                start = p + 1;
-            }
-            FLD& next = field_def(found);
-            next.position = static_cast<uint32_t>(start - line_buffer);
-            if (found == fields - 1) {
-                std::size_t rest = std::strlen(start);
-                if (rest > 0 && start[rest - 1] == '"') start[rest - 1] = '\0';
-            }
-            ++found;
-            p = start - 1;  // the loop's ++p moves to the next field's first character
-        }
-    }
-    return found;
+    return split_quoted(line, static_cast<int>(field_count()), [](int k, char* start) {
+        field_def(k).position = static_cast<uint32_t>(start - line_buffer);
+    });
 }
 
 int split_tab(char* line) {
