@@ -93,10 +93,74 @@ int field_index(const char* name) {
     return 0;
 }
 
+namespace {
+
+constexpr uint64_t BYTE_ONES = 0x0101010101010101ULL;
+constexpr uint64_t BYTE_HIGH_BITS = 0x8080808080808080ULL;
+constexpr uint64_t BYTE_LOW_SEVEN = 0x7F7F7F7F7F7F7F7FULL;
+
+// 0x80 in every byte of word that equals c, 0 in every other byte. Exact in each byte: no
+// carry crosses from one byte into the next.
+uint64_t bytes_equal(uint64_t word, unsigned char c) {
+    const uint64_t v = word ^ (BYTE_ONES * c);
+    return ~(((v & BYTE_LOW_SEVEN) + BYTE_LOW_SEVEN) | v | BYTE_LOW_SEVEN);
+}
+
+// Sets the position of the field whose index is k to where its value starts.
+void mark_field(int k, char* start) { field_def(k).position = static_cast<uint32_t>(start - line_buffer); }
+
+constexpr std::size_t BLOCK = 64;  // the characters whose commas one 64-bit mask holds
+
+// Bit j set where text[j] is a comma, for the 64 characters from text: eight per word, each
+// word's byte mask gathered into eight bits by one multiplication (the partial products all
+// fall on distinct bits, so none carries into another).
+uint64_t comma_bits(const char* text) {
+    uint64_t bits = 0;
+    for (std::size_t w = 0; w < BLOCK / sizeof(uint64_t); ++w) {
+        uint64_t word;
+        std::memcpy(&word, text + w * sizeof word, sizeof word);
+        const uint64_t commas = bytes_equal(word, ',') >> 7;  // 1 in the low bit of each comma byte
+        bits |= ((commas * 0x0102040810204080ULL) >> 56) << (w * 8);
+    }
+    return bits;
+}
+
+}  // namespace
+
+// A line without double quotes, the usual case, needs no character-wise pass: every comma up
+// to the last field ends a field, and they are taken from masks of 64 characters at a time.
+// A line with a quote takes the character-wise splitter.
 int split_csv(char* line) {
-    return split_quoted(line, static_cast<int>(field_count()), [](int k, char* start) {
-        field_def(k).position = static_cast<uint32_t>(start - line_buffer);
-    });
+    const int fields = static_cast<int>(field_count());
+    auto column = [](int k, char* start) { mark_field(k, start); };
+    if constexpr (std::endian::native == std::endian::little) {
+        if (line == line_buffer && fields > 1 && line[0] != '\0') {
+            // The text is at most LINE_BUFFER_SIZE - 1 characters, so every block that starts
+            // inside it lies wholly inside line_buffer.
+            const std::size_t length = std::strlen(line);
+            if (std::memchr(line, '"', length) == nullptr) {
+                column(0, line);
+                int found = 1;
+                FLD* field = &field_def(1);
+                for (std::size_t block = 0; block < length; block += BLOCK) {
+                    uint64_t bits = comma_bits(line + block);
+                    if (length - block < BLOCK) bits &= (1ULL << (length - block)) - 1;
+                    while (bits != 0) {
+                        const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(bits));
+                        bits &= bits - 1;
+                        line[at] = '\0';
+                        field->position = static_cast<uint32_t>(at + 1);
+                        ++field;
+                        // The last field runs to the end of the line, commas and all; with no
+                        // quote in the line there is no closing quote to remove.
+                        if (++found == fields) return fields;
+                    }
+                }
+                return found;
+            }
+        }
+    }
+    return split_quoted(line, fields, column);
 }
 
 int split_tab(char* line) {
