@@ -50,8 +50,9 @@ uint32_t now() { return static_cast<uint32_t>(std::time(nullptr)); }
 // Copies a text cut to size - 1 characters; the rest of out is cleared, so a short text
 // never leaves characters of an earlier one behind it.
 void copy_cut(char* out, std::size_t size, const char* text) {
-    std::strncpy(out, text, size - 1);
-    out[size - 1] = '\0';
+    std::size_t i = 0;
+    for (; i + 1 < size && text[i] != '\0'; ++i) out[i] = text[i];
+    for (; i < size; ++i) out[i] = '\0';
 }
 
 void write_banner() {
@@ -105,41 +106,53 @@ void scan_characters_one_by_one(uint32_t length) {
     }
 }
 
-// The same test and checksum eight characters at a time. In a line without illegal characters
-// the only white space is the blank (every other white-space character is below 0x20), so the
-// checksum is the XOR of all characters with one blank taken out for each blank in the line.
-// A line with an illegal character goes the one-by-one way, which reports it.
-void scan_characters(uint32_t length) {
+// The same test and checksum eight characters at a time, with no effect of its own: true when
+// every character is from 0x20 to 0x7F, and then sum is the line's part of the checksum. In
+// such a line the only white space is the blank (every other white-space character is below
+// 0x20), so the checksum is the XOR of all characters with the blanks taken out again.
+bool scan_plain_characters(uint32_t length, uint8_t& sum) {
     constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
     constexpr uint64_t LOW_SEVEN = 0x7F7F7F7F7F7F7F7FULL;
-    constexpr uint64_t BLANKS = 0x2020202020202020ULL;
-    constexpr uint64_t BELOW_BLANK = 0x6060606060606060ULL;  // carries into the high bit from 0x20 up
+    constexpr uint64_t FROM_BLANK = 0x6060606060606060ULL;  // carries into the high bit from 0x20 up
+    constexpr uint64_t PAST_BLANK = 0x5F5F5F5F5F5F5F5FULL;  // carries into the high bit from 0x21 up
+    constexpr uint64_t PAD = 0x4141414141414141ULL;         // a legal character that is not a blank
     const auto* p = reinterpret_cast<const unsigned char*>(line_buffer);
-    uint64_t folded = 0, illegal = 0, blank_bits = 0;  // blank_bits: the parity of the blanks per column
-    uint32_t blanks = 0, i = 0;
+    // high: any byte from 0x80 up; low: cleared high bit in any byte below 0x20; folded: the
+    // XOR of all characters; blanks: the high bit of each blank, XORed. The blank test holds
+    // for bytes from 0x20 to 0x7F only, which is all it is used for.
+    uint64_t high = 0, low = HIGH_BITS, folded = 0, blanks = 0;
+    auto fold = [&](uint64_t w) {
+        high |= w;
+        low &= (w & LOW_SEVEN) + FROM_BLANK;
+        blanks ^= ~(w + PAST_BLANK) & HIGH_BITS;
+    };
+    uint32_t i = 0;
     for (; i + 8 <= length; i += 8) {
         uint64_t w;
         std::memcpy(&w, p + i, sizeof w);
         folded ^= w;
-        illegal |= (w | ~((w & LOW_SEVEN) + BELOW_BLANK)) & HIGH_BITS;  // 0x80 and up, or below 0x20
-        const uint64_t v = w ^ BLANKS;                                    // a blank becomes a zero byte
-        blank_bits ^= ~(((v & LOW_SEVEN) + LOW_SEVEN) | v | LOW_SEVEN);
+        fold(w);
     }
-    blanks = static_cast<uint32_t>(std::popcount(blank_bits));
-    uint8_t x = 0;
-    for (; i < length; ++i) {
-        const unsigned char c = p[i];
-        x = static_cast<uint8_t>(x ^ c);
-        if (c < 0x20 || c > 0x7F) illegal = 1;
-        if (c == ' ') ++blanks;
+    if (i < length) {
+        // The last characters as one word: i is a multiple of 8 below LINE_BUFFER_SIZE, so the
+        // word lies inside line_buffer; the bytes past the line count as a plain letter.
+        uint64_t w = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&w, p + i, sizeof w);
+        } else {
+            for (uint32_t k = 0; k < 8; ++k) w |= uint64_t{p[i + k]} << (8 * k);
+        }
+        const uint64_t keep = (uint64_t{1} << (8 * (length - i))) - 1;
+        folded ^= w & keep;
+        fold((w & keep) | (PAD & ~keep));
     }
-    if (illegal != 0) {
-        scan_characters_one_by_one(length);
-        return;
-    }
-    for (int shift = 0; shift < 64; shift += 8) x = static_cast<uint8_t>(x ^ (folded >> shift));
-    if (blanks % 2 == 1) x = static_cast<uint8_t>(x ^ ' ');
-    data_checksum = static_cast<int8_t>(data_checksum ^ static_cast<int8_t>(x));
+    if (((high | ~low) & HIGH_BITS) != 0) return false;
+    folded ^= blanks >> 2;  // each blank's high bit moved onto its 0x20 takes the blank out
+    folded ^= folded >> 32;
+    folded ^= folded >> 16;
+    folded ^= folded >> 8;
+    sum = static_cast<uint8_t>(folded);
+    return true;
 }
 
 void structure_error_count(const char* format) {
@@ -197,18 +210,37 @@ void run_lines() {
     const RunSettings& s = run_settings;
     line_number = 1;
     std::memset(line_buffer, 0, sizeof line_buffer);
+    // From here on line_buffer holds NUL bytes only. Each read overwrites the start of the
+    // buffer, so only what an earlier, longer line left beyond the new one is cleared: the
+    // buffer then reads exactly as if it had been cleared after every line.
+    std::size_t dirty = 0;
     std::size_t read;
     while ((read = data_reader.read_line(line_buffer, LINE_READ_SIZE)) > 0) {
+        if (dirty > read + 1) std::memset(line_buffer + read + 1, 0, dirty - (read + 1));
+        dirty = read + 1;
         if (s.error_limit != 0 && error_count >= s.error_limit) break;
         const uint32_t errors_before = error_count;
 
-        line_length = static_cast<uint32_t>(std::strlen(line_buffer));
-        if (line_length > 0 && line_buffer[line_length - 1] == '\n') line_buffer[--line_length] = '\0';
-        uint32_t end = line_length;
-        for (; end > 0 && (line_buffer[end - 1] == '\r' || line_buffer[end - 1] == '\n'); --end)
-            line_buffer[end - 1] = '\0';
-
-        scan_characters(end);  // the text of the line ends at its first NUL, here
+        // The line end, first as if the line held no NUL byte: then its text is all it read.
+        auto length = static_cast<uint32_t>(read);
+        if (line_buffer[length - 1] == '\n') --length;
+        uint32_t end = length;
+        while (end > 0 && (line_buffer[end - 1] == '\r' || line_buffer[end - 1] == '\n')) --end;
+        uint8_t sum = 0;
+        if (scan_plain_characters(end, sum)) {
+            // No character before the line end is below 0x20, so there is no NUL in the line.
+            for (uint32_t k = end; k < read; ++k) line_buffer[k] = '\0';
+            line_length = length;
+            data_checksum = static_cast<int8_t>(data_checksum ^ static_cast<int8_t>(sum));
+        } else {
+            // An illegal character, perhaps a NUL: the text ends at the first NUL.
+            line_length = static_cast<uint32_t>(std::strlen(line_buffer));
+            if (line_length > 0 && line_buffer[line_length - 1] == '\n') line_buffer[--line_length] = '\0';
+            end = line_length;
+            for (; end > 0 && (line_buffer[end - 1] == '\r' || line_buffer[end - 1] == '\n'); --end)
+                line_buffer[end - 1] = '\0';
+            scan_characters_one_by_one(end);  // the text of the line ends at its first NUL, here
+        }
         split_line();
         if (line_number == 1) copy_cut(institution_id, sizeof institution_id, field_cut(1));
         if (s.batch_mode && s.batch_number != 0) write_batch_prefix();
@@ -221,9 +253,9 @@ void run_lines() {
         ++line_number;
         if (s.error_limit != 0 && error_count > s.error_limit && !s.batch_mode) std::fputs(MSG_MAX_ERRORS, stdout);
 
-        std::memset(line_buffer, 0, read);
         if (s.batch_mode) std::fputc('\n', batch_output);
     }
+    if (read == 0) std::memset(line_buffer, 0, dirty);  // the input has ended: no line is left behind
 }
 
 bool close_standard_output() {

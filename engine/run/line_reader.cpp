@@ -24,7 +24,15 @@ bool LineReader::fill() {
         ended_ = true;
         return false;
     }
+    next_cr_ = find('\r');
+    next_end_ = find(0x1A);
     return true;
+}
+
+// The position of the next c in the buffer from pos_ on, or len_.
+std::size_t LineReader::find(unsigned char c) const {
+    const void* at = std::memchr(buffer_ + pos_, c, len_ - pos_);
+    return at == nullptr ? len_ : static_cast<std::size_t>(static_cast<const unsigned char*>(at) - buffer_);
 }
 
 // The next character of the text stream, or EOF.
@@ -47,7 +55,9 @@ int LineReader::get() {
 }
 
 // Copies whole runs of plain characters at a time: a run ends at the line feed, at a carriage
-// return or 0x1A (which take the character-wise path above) or at the size limit.
+// return or 0x1A (which take the character-wise path above) or at the size limit. Where the
+// next carriage return and 0x1A stand is kept from one line to the next, so a line costs one
+// search for its line feed.
 std::size_t LineReader::read_line(char* out, std::size_t size) {
     std::size_t n = 0;
     if (size == 0) return 0;
@@ -58,9 +68,10 @@ std::size_t LineReader::read_line(char* out, std::size_t size) {
         if (run > size - 1 - n) run = size - 1 - n;
         const auto* feed = static_cast<const unsigned char*>(std::memchr(from, '\n', run));
         if (feed != nullptr) run = static_cast<std::size_t>(feed - from) + 1;
-        std::size_t plain = run;
-        if (const void* cr = std::memchr(from, '\r', plain)) plain = static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - from);
-        if (const void* eof = std::memchr(from, 0x1A, plain)) plain = static_cast<std::size_t>(static_cast<const unsigned char*>(eof) - from);
+        if (next_cr_ < pos_) next_cr_ = find('\r');
+        if (next_end_ < pos_) next_end_ = find(0x1A);
+        const std::size_t special = next_cr_ < next_end_ ? next_cr_ : next_end_;
+        const std::size_t plain = special - pos_ < run ? special - pos_ : run;
         std::memcpy(out + n, from, plain);
         n += plain;
         pos_ += plain;

@@ -26,12 +26,18 @@ public:
 private:
     int get();
     bool fill();
+    std::size_t find(unsigned char c) const;
+
 
     static constexpr std::size_t BUFFER_SIZE = 1 << 16;
     std::FILE* file_ = nullptr;
     unsigned char buffer_[BUFFER_SIZE];
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
+    // The next carriage return and the next 0x1A in the buffer, at or after the position where
+    // they were last looked for (len_ when there is none); looked for again once passed.
+    std::size_t next_cr_ = 0;
+    std::size_t next_end_ = 0;
     bool ended_ = false;
     bool failed_ = false;
 };

@@ -95,17 +95,6 @@ int field_index(const char* name) {
 
 namespace {
 
-constexpr uint64_t BYTE_ONES = 0x0101010101010101ULL;
-constexpr uint64_t BYTE_HIGH_BITS = 0x8080808080808080ULL;
-constexpr uint64_t BYTE_LOW_SEVEN = 0x7F7F7F7F7F7F7F7FULL;
-
-// 0x80 in every byte of word that equals c, 0 in every other byte. Exact in each byte: no
-// carry crosses from one byte into the next.
-uint64_t bytes_equal(uint64_t word, unsigned char c) {
-    const uint64_t v = word ^ (BYTE_ONES * c);
-    return ~(((v & BYTE_LOW_SEVEN) + BYTE_LOW_SEVEN) | v | BYTE_LOW_SEVEN);
-}
-
 // Sets the position of the field whose index is k to where its value starts.
 void mark_field(int k, char* start) { field_def(k).position = static_cast<uint32_t>(start - line_buffer); }
 
@@ -115,14 +104,18 @@ constexpr std::size_t BLOCK = 64;  // the characters whose commas one 64-bit mas
 // word's byte mask gathered into eight bits by one multiplication (the partial products all
 // fall on distinct bits, so none carries into another).
 uint64_t comma_bits(const char* text) {
-    uint64_t bits = 0;
-    for (std::size_t w = 0; w < BLOCK / sizeof(uint64_t); ++w) {
+    // One flag byte per character first (a loop that compilers turn into vector compares),
+    // then each word of flags gathered into eight bits.
+    unsigned char flags[BLOCK];
+    for (std::size_t i = 0; i < BLOCK; ++i) flags[i] = text[i] == ',' ? 1 : 0;
+    auto byte_bits = [&flags](std::size_t w) {
         uint64_t word;
-        std::memcpy(&word, text + w * sizeof word, sizeof word);
-        const uint64_t commas = bytes_equal(word, ',') >> 7;  // 1 in the low bit of each comma byte
-        bits |= ((commas * 0x0102040810204080ULL) >> 56) << (w * 8);
-    }
-    return bits;
+        std::memcpy(&word, flags + w * sizeof word, sizeof word);
+        return (word * 0x0102040810204080ULL) >> 56;
+    };
+    // Written out word by word, so that every shift is a constant.
+    return byte_bits(0) | byte_bits(1) << 8 | byte_bits(2) << 16 | byte_bits(3) << 24 | byte_bits(4) << 32 |
+           byte_bits(5) << 40 | byte_bits(6) << 48 | byte_bits(7) << 56;
 }
 
 }  // namespace
@@ -177,16 +170,19 @@ int split_tab(char* line) {
     return found;
 }
 
+// The field table and the line length are read once: the NUL bytes written into the line
+// could otherwise be taken for changes to them.
 int split_fixed(char* line) {
+    const uint32_t count = field_count();
+    const FLD* const fields = active_kit.fields;
+    const uint32_t length_read = line_length;
     int found = 0;
-    for (uint32_t i = 0; i < field_count(); ++i) {
-        const FLD& f = field_def(static_cast<int>(i));
-        if (f.position + f.length > line_length) break;
-        for (uint32_t k = f.length; k > 0; --k) {
-            char& c = line[f.position + k - 1];
-            if (!is_white(c)) break;
-            c = '\0';
-        }
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t position = fields[i].position;
+        const uint32_t length = fields[i].length;
+        if (position + length > length_read) break;
+        char* const first = line + position;
+        for (char* last = first + length; last > first && is_white(last[-1]);) *--last = '\0';
         ++found;
     }
     return found;
