@@ -14,6 +14,7 @@
 #include "engine/run/fatal.h"
 #include "engine/run/files.h"
 #include "engine/run/line_reader.h"
+#include "engine/run/plain_split.h"
 #include "engine/run/run.h"
 #include "engine/run/switches.h"
 
@@ -42,6 +43,9 @@ constexpr const char* MSG_MAX_ERRORS = "\nThe maximum number of errors has been 
 
 LineReader data_reader;
 char record_id[6];
+// The text length of the current line when the character scan found it plain and free of
+// double quotes, so that the comma split needs no look of its own; -1 otherwise.
+int32_t plain_length = -1;
 
 bool is_white(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -109,22 +113,26 @@ void scan_characters_one_by_one(uint32_t length) {
 // The same test and checksum eight characters at a time, with no effect of its own: true when
 // every character is from 0x20 to 0x7F, and then sum is the line's part of the checksum. In
 // such a line the only white space is the blank (every other white-space character is below
-// 0x20), so the checksum is the XOR of all characters with the blanks taken out again.
-bool scan_plain_characters(uint32_t length, uint8_t& sum) {
+// 0x20), so the checksum is the XOR of all characters with the blanks taken out again. The
+// same pass tells whether the line holds a double quote.
+bool scan_plain_characters(uint32_t length, uint8_t& sum, bool& quoted) {
     constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
     constexpr uint64_t LOW_SEVEN = 0x7F7F7F7F7F7F7F7FULL;
     constexpr uint64_t FROM_BLANK = 0x6060606060606060ULL;  // carries into the high bit from 0x20 up
     constexpr uint64_t PAST_BLANK = 0x5F5F5F5F5F5F5F5FULL;  // carries into the high bit from 0x21 up
     constexpr uint64_t PAD = 0x4141414141414141ULL;         // a legal character that is not a blank
+    constexpr uint64_t QUOTES = 0x2222222222222222ULL;
     const auto* p = reinterpret_cast<const unsigned char*>(line_buffer);
     // high: any byte from 0x80 up; low: cleared high bit in any byte below 0x20; folded: the
-    // XOR of all characters; blanks: the high bit of each blank, XORed. The blank test holds
-    // for bytes from 0x20 to 0x7F only, which is all it is used for.
-    uint64_t high = 0, low = HIGH_BITS, folded = 0, blanks = 0;
+    // XOR of all characters; blanks: the high bit of each blank, XORed; no_quote: cleared high
+    // bit in any double quote. The blank and quote tests hold for bytes from 0x20 to 0x7F only,
+    // which is all they are used for.
+    uint64_t high = 0, low = HIGH_BITS, folded = 0, blanks = 0, no_quote = HIGH_BITS;
     auto fold = [&](uint64_t w) {
         high |= w;
         low &= (w & LOW_SEVEN) + FROM_BLANK;
         blanks ^= ~(w + PAST_BLANK) & HIGH_BITS;
+        no_quote &= (w ^ QUOTES) + LOW_SEVEN;
     };
     uint32_t i = 0;
     for (; i + 8 <= length; i += 8) {
@@ -147,6 +155,7 @@ bool scan_plain_characters(uint32_t length, uint8_t& sum) {
         fold((w & keep) | (PAD & ~keep));
     }
     if (((high | ~low) & HIGH_BITS) != 0) return false;
+    quoted = (~no_quote & HIGH_BITS) != 0;
     folded ^= blanks >> 2;  // each blank's high bit moved onto its 0x20 takes the blank out
     folded ^= folded >> 32;
     folded ^= folded >> 16;
@@ -180,7 +189,8 @@ void split_line() {
             if (fields_found < count && record_id[2] == '0') structure_error_count(MSG_ONLY_FULL_FIELDS);
             break;
         default:
-            fields_found = split_csv(line_buffer);
+            fields_found = plain_length >= 0 ? split_csv_plain(line_buffer, static_cast<std::size_t>(plain_length))
+                                             : split_csv(line_buffer);
             if (fields_found == -1) structure_error(MSG_MISPLACED_QUOTE);
             copy_cut(record_id, sizeof record_id, field_cut(0));
             if (fields_found < count && record_id[2] == '0') structure_error_count(MSG_ONLY_FIELDS);
@@ -227,7 +237,10 @@ void run_lines() {
         uint32_t end = length;
         while (end > 0 && (line_buffer[end - 1] == '\r' || line_buffer[end - 1] == '\n')) --end;
         uint8_t sum = 0;
-        if (scan_plain_characters(end, sum)) {
+        bool quoted = false;
+        plain_length = -1;
+        if (scan_plain_characters(end, sum, quoted)) {
+            if (!quoted) plain_length = static_cast<int32_t>(end);
             // No character before the line end is below 0x20, so there is no NUL in the line.
             for (uint32_t k = end; k < read; ++k) line_buffer[k] = '\0';
             line_length = length;

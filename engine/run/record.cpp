@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/run/plain_split.h"
 #include "engine/run/quoted_split.h"
 #include "engine/run/run.h"
 #include "engine/run/switches.h"
@@ -125,35 +126,40 @@ uint64_t comma_bits(const char* text) {
 // A line with a quote takes the character-wise splitter.
 int split_csv(char* line) {
     const int fields = static_cast<int>(field_count());
-    auto column = [](int k, char* start) { mark_field(k, start); };
     if constexpr (std::endian::native == std::endian::little) {
-        if (line == line_buffer && fields > 1 && line[0] != '\0') {
-            // The text is at most LINE_BUFFER_SIZE - 1 characters, so every block that starts
-            // inside it lies wholly inside line_buffer.
+        if (line == line_buffer && fields > 1) {
             const std::size_t length = std::strlen(line);
-            if (std::memchr(line, '"', length) == nullptr) {
-                column(0, line);
-                int found = 1;
-                FLD* field = &field_def(1);
-                for (std::size_t block = 0; block < length; block += BLOCK) {
-                    uint64_t bits = comma_bits(line + block);
-                    if (length - block < BLOCK) bits &= (1ULL << (length - block)) - 1;
-                    while (bits != 0) {
-                        const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(bits));
-                        bits &= bits - 1;
-                        line[at] = '\0';
-                        field->position = static_cast<uint32_t>(at + 1);
-                        ++field;
-                        // The last field runs to the end of the line, commas and all; with no
-                        // quote in the line there is no closing quote to remove.
-                        if (++found == fields) return fields;
-                    }
-                }
-                return found;
-            }
+            if (std::memchr(line, '"', length) == nullptr) return split_csv_plain(line, length);
         }
     }
-    return split_quoted(line, fields, column);
+    return split_quoted(line, fields, [](int k, char* start) { mark_field(k, start); });
+}
+
+int split_csv_plain(char* line, std::size_t length) {
+    const int fields = static_cast<int>(field_count());
+    if (std::endian::native != std::endian::little || line != line_buffer || fields <= 1 ||
+        length >= LINE_BUFFER_SIZE)
+        return split_quoted(line, fields, [](int k, char* start) { mark_field(k, start); });
+    // The text is at most LINE_BUFFER_SIZE - 1 characters, so every block that starts inside
+    // it lies wholly inside line_buffer.
+    mark_field(0, line);
+    int found = 1;
+    FLD* field = &field_def(1);
+    for (std::size_t block = 0; block < length; block += BLOCK) {
+        uint64_t bits = comma_bits(line + block);
+        if (length - block < BLOCK) bits &= (1ULL << (length - block)) - 1;
+        while (bits != 0) {
+            const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(bits));
+            bits &= bits - 1;
+            line[at] = '\0';
+            field->position = static_cast<uint32_t>(at + 1);
+            ++field;
+            // The last field runs to the end of the line, commas and all; with no quote in the
+            // line there is no closing quote to remove.
+            if (++found == fields) return fields;
+        }
+    }
+    return found;
 }
 
 int split_tab(char* line) {
