@@ -1,0 +1,121 @@
+// The word-wise comma split of lines without quotes against the character-wise quoted splitter,
+// on random lines of commas, blanks, letters and NUL bytes up to the longest line a read gives,
+// with bytes left behind the line's end: the same count, positions and buffer afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/run/plain_split.h"
+#include "engine/run/quoted_split.h"
+#include "kits/contract/contract_kit.h"
+#include "kits/person/person_kit.h"
+#include "tests/unit/test_kit.h"
+
+namespace {
+
+constexpr uint32_t UNSET = 0xABCDu;  // a position no split sets: fields a line does not reach keep it
+
+struct Split {
+    int count;
+    std::vector<uint32_t> positions;
+    std::string buffer;
+};
+
+class Lines {
+public:
+    explicit Lines(uint64_t seed) : state_(seed) {}
+
+    unsigned next() {
+        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<unsigned>(state_ >> 33);
+    }
+
+    // A whole buffer image: the line, its NUL, and then what an earlier line may have left.
+    std::vector<char> image(bool quotes) {
+        static const char plain[] = {'a', 'Z', '0', ',', ',', ',', ' '};
+        std::vector<char> b(LINE_BUFFER_SIZE, '\0');
+        const unsigned kind = next() % 8;
+        const std::size_t length = kind == 0 ? LINE_READ_SIZE - 1 - next() % 70 : kind == 1 ? next() % 4095 : next() % 200;
+        for (std::size_t i = 0; i < length; ++i) {
+            const unsigned pick = next() % 100;
+            b[i] = pick == 0 ? '\0' : quotes && pick == 1 ? '"' : plain[next() % sizeof plain];
+        }
+        if (next() % 2 == 0)  // leftovers of a longer line, commas included, behind the NUL
+            for (std::size_t i = length + 1; i < LINE_BUFFER_SIZE - 1; ++i) b[i] = plain[next() % sizeof plain];
+        return b;
+    }
+
+private:
+    uint64_t state_;
+};
+
+Split reference_split(const std::vector<char>& image) {
+    std::vector<char> b = image;
+    Split s{0, std::vector<uint32_t>(field_count(), UNSET), {}};
+    s.count = split_quoted(b.data(), static_cast<int>(field_count()),
+                           [&](int k, char* start) { s.positions[static_cast<std::size_t>(k)] = static_cast<uint32_t>(start - b.data()); });
+    s.buffer.assign(b.begin(), b.end());
+    return s;
+}
+
+template <typename Splitter>
+Split engine_split(const std::vector<char>& image, Splitter splitter) {
+    std::memcpy(line_buffer, image.data(), LINE_BUFFER_SIZE);
+    for (uint32_t f = 0; f < field_count(); ++f) field_def(static_cast<int>(f)).position = UNSET;
+    Split s;
+    s.count = splitter();
+    for (uint32_t f = 0; f < field_count(); ++f) s.positions.push_back(field_def(static_cast<int>(f)).position);
+    s.buffer.assign(line_buffer, LINE_BUFFER_SIZE);
+    return s;
+}
+
+void expect_same(const Split& got, const Split& expected, const char* path, int round) {
+    ASSERT_EQ(got.count, expected.count) << path << ", round " << round;
+    ASSERT_EQ(got.positions, expected.positions) << path << ", round " << round;
+    ASSERT_EQ(got.buffer, expected.buffer) << path << ", round " << round;
+}
+
+void sweep(uint64_t seed) {
+    std::vector<uint32_t> table;  // the kit's compiled-in positions, put back at the end
+    for (uint32_t f = 0; f < field_count(); ++f) table.push_back(field_def(static_cast<int>(f)).position);
+    Lines lines(seed);
+    for (int round = 0; round < 1500; ++round) {
+        const bool quotes = round % 4 == 3;
+        const std::vector<char> image = lines.image(quotes);
+        const Split expected = reference_split(image);
+        expect_same(engine_split(image, [] { return split_csv(line_buffer); }), expected, "split_csv", round);
+        const std::size_t length = std::strlen(image.data());
+        if (std::memchr(image.data(), '"', length) == nullptr)
+            expect_same(engine_split(image, [length] { return split_csv_plain(line_buffer, length); }), expected,
+                        "split_csv_plain", round);
+    }
+    for (uint32_t f = 0; f < field_count(); ++f) field_def(static_cast<int>(f)).position = table[f];
+}
+
+TEST(SplitPlainModel, AgreesWithTheQuotedSplitterForEveryKit) {
+    test_kit::activate();
+    sweep(21);
+    active_kit = contract::kit;
+    sweep(22);
+    active_kit = person::kit;
+    sweep(23);
+    test_kit::activate();
+}
+
+// The line ends a few characters before the buffer's last word, with commas up to there.
+TEST(SplitPlainModel, LineThatFillsTheBufferEndsAtItsNul) {
+    active_kit = contract::kit;
+    std::vector<char> image(LINE_BUFFER_SIZE, '\0');
+    for (std::size_t i = 0; i < LINE_READ_SIZE - 1; ++i) image[i] = i < 4060 ? 'x' : ',';
+    const Split expected = reference_split(image);
+    ASSERT_EQ(expected.count, static_cast<int>(field_count()));
+    expect_same(engine_split(image, [] { return split_csv(line_buffer); }), expected, "split_csv", 0);
+    expect_same(engine_split(image, [] { return split_csv_plain(line_buffer, LINE_READ_SIZE - 1); }), expected,
+                "split_csv_plain", 0);
+    test_kit::activate();
+}
+
+}  // namespace
