@@ -110,11 +110,38 @@ void scan_characters_one_by_one(uint32_t length) {
     }
 }
 
-// The same test and checksum eight characters at a time, with no effect of its own: true when
-// every character is from 0x20 to 0x7F, and then sum is the line's part of the checksum. In
-// such a line the only white space is the blank (every other white-space character is below
-// 0x20), so the checksum is the XOR of all characters with the blanks taken out again. The
-// same pass tells whether the line holds a double quote.
+// The test and checksum of 64 characters, written as one simple loop of byte operations that
+// compilers turn into vector operations: high gathers every byte (a byte from 0x80 up sets its
+// high bit), low keeps the high bit while every byte is 0x20 or above (or 0xA0 or above, which
+// high catches), folded is the XOR of all bytes, blanks the parity of the blanks in its low bit,
+// quotes nonzero when a double quote is among them.
+struct BlockSums {
+    unsigned char high = 0, low = 0xFF, folded = 0, blanks = 0, quotes = 0;
+};
+
+void sum_block(const unsigned char* p, BlockSums& sums) {
+    unsigned char high = 0, low = 0xFF, folded = 0, blanks = 0, quotes = 0;
+    for (std::size_t k = 0; k < 64; ++k) {
+        const unsigned char c = p[k];
+        high = static_cast<unsigned char>(high | c);
+        low = static_cast<unsigned char>(low & static_cast<unsigned char>(c + 0x60));
+        folded = static_cast<unsigned char>(folded ^ c);
+        blanks = static_cast<unsigned char>(blanks ^ (c == ' ' ? 1 : 0));
+        quotes = static_cast<unsigned char>(quotes | (c == '"' ? 1 : 0));
+    }
+    sums.high = static_cast<unsigned char>(sums.high | high);
+    sums.low = static_cast<unsigned char>(sums.low & low);
+    sums.folded = static_cast<unsigned char>(sums.folded ^ folded);
+    sums.blanks = static_cast<unsigned char>(sums.blanks ^ blanks);
+    sums.quotes = static_cast<unsigned char>(sums.quotes | quotes);
+}
+
+// The same test and checksum as one by one, a block of 64 and then a word of eight characters
+// at a time, with no effect of its own: true when every character is from 0x20 to 0x7F, and
+// then sum is the line's part of the checksum. In such a line the only white space is the
+// blank (every other white-space character is below 0x20), so the checksum is the XOR of all
+// characters with the blanks taken out again. The same pass tells whether the line holds a
+// double quote.
 bool scan_plain_characters(uint32_t length, uint8_t& sum, bool& quoted) {
     constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
     constexpr uint64_t LOW_SEVEN = 0x7F7F7F7F7F7F7F7FULL;
@@ -123,10 +150,13 @@ bool scan_plain_characters(uint32_t length, uint8_t& sum, bool& quoted) {
     constexpr uint64_t PAD = 0x4141414141414141ULL;         // a legal character that is not a blank
     constexpr uint64_t QUOTES = 0x2222222222222222ULL;
     const auto* p = reinterpret_cast<const unsigned char*>(line_buffer);
-    // high: any byte from 0x80 up; low: cleared high bit in any byte below 0x20; folded: the
-    // XOR of all characters; blanks: the high bit of each blank, XORed; no_quote: cleared high
-    // bit in any double quote. The blank and quote tests hold for bytes from 0x20 to 0x7F only,
-    // which is all they are used for.
+    uint32_t i = 0;
+    BlockSums block;
+    for (; i + 64 <= length; i += 64) sum_block(p + i, block);
+    // The words of the rest. high: any byte from 0x80 up; low: cleared high bit in any byte
+    // below 0x20; folded: the XOR of all characters; blanks: the high bit of each blank, XORed;
+    // no_quote: cleared high bit in any double quote. The blank and quote tests hold for bytes
+    // from 0x20 to 0x7F only, which is all they are used for.
     uint64_t high = 0, low = HIGH_BITS, folded = 0, blanks = 0, no_quote = HIGH_BITS;
     auto fold = [&](uint64_t w) {
         high |= w;
@@ -134,7 +164,6 @@ bool scan_plain_characters(uint32_t length, uint8_t& sum, bool& quoted) {
         blanks ^= ~(w + PAST_BLANK) & HIGH_BITS;
         no_quote &= (w ^ QUOTES) + LOW_SEVEN;
     };
-    uint32_t i = 0;
     for (; i + 8 <= length; i += 8) {
         uint64_t w;
         std::memcpy(&w, p + i, sizeof w);
@@ -154,13 +183,13 @@ bool scan_plain_characters(uint32_t length, uint8_t& sum, bool& quoted) {
         folded ^= w & keep;
         fold((w & keep) | (PAD & ~keep));
     }
-    if (((high | ~low) & HIGH_BITS) != 0) return false;
-    quoted = (~no_quote & HIGH_BITS) != 0;
+    if (((high | ~low) & HIGH_BITS) != 0 || (block.high & 0x80) != 0 || (block.low & 0x80) == 0) return false;
+    quoted = (~no_quote & HIGH_BITS) != 0 || block.quotes != 0;
     folded ^= blanks >> 2;  // each blank's high bit moved onto its 0x20 takes the blank out
     folded ^= folded >> 32;
     folded ^= folded >> 16;
     folded ^= folded >> 8;
-    sum = static_cast<uint8_t>(folded);
+    sum = static_cast<uint8_t>(static_cast<uint8_t>(folded) ^ block.folded ^ ((block.blanks & 1) != 0 ? ' ' : 0));
     return true;
 }
 

@@ -140,24 +140,31 @@ int split_csv_plain(char* line, std::size_t length) {
     if (std::endian::native != std::endian::little || line != line_buffer || fields <= 1 ||
         length >= LINE_BUFFER_SIZE)
         return split_quoted(line, fields, [](int k, char* start) { mark_field(k, start); });
-    // The text is at most LINE_BUFFER_SIZE - 1 characters, so every block that starts inside
-    // it lies wholly inside line_buffer.
     mark_field(0, line);
     int found = 1;
     FLD* field = &field_def(1);
-    for (std::size_t block = 0; block < length; block += BLOCK) {
-        uint64_t bits = comma_bits(line + block);
-        if (length - block < BLOCK) bits &= (1ULL << (length - block)) - 1;
+    // Ends the fields at the commas of one block's mask; true once the last field has started,
+    // which runs to the end of the line, commas and all (with no quote in the line there is no
+    // closing quote to remove).
+    auto end_fields = [&](uint64_t bits, std::size_t block) {
         while (bits != 0) {
             const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(bits));
             bits &= bits - 1;
             line[at] = '\0';
             field->position = static_cast<uint32_t>(at + 1);
             ++field;
-            // The last field runs to the end of the line, commas and all; with no quote in the
-            // line there is no closing quote to remove.
-            if (++found == fields) return fields;
+            if (++found == fields) return true;
         }
+        return false;
+    };
+    std::size_t block = 0;
+    for (; block + BLOCK <= length; block += BLOCK)
+        if (end_fields(comma_bits(line + block), block)) return fields;
+    if (block < length) {
+        // The last characters from a copy, so nothing past the text is read.
+        char rest[BLOCK] = {};
+        std::memcpy(rest, line + block, length - block);
+        if (end_fields(comma_bits(rest), block)) return fields;
     }
     return found;
 }
