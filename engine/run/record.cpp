@@ -157,14 +157,15 @@ int split_csv_plain(char* line, std::size_t length) {
         }
         return false;
     };
-    std::size_t block = 0;
-    for (; block + BLOCK <= length; block += BLOCK)
-        if (end_fields(comma_bits(line + block), block)) return fields;
-    if (block < length) {
-        // The last characters from a copy, so nothing past the text is read.
-        char rest[BLOCK] = {};
-        std::memcpy(rest, line + block, length - block);
-        if (end_fields(comma_bits(rest), block)) return fields;
+    char rest[BLOCK];
+    for (std::size_t block = 0; block < length; block += BLOCK) {
+        const char* from = line + block;
+        if (length - block < BLOCK) {  // the last characters from a copy, so nothing past the text is read
+            std::memset(rest, 0, BLOCK);
+            std::memcpy(rest, from, length - block);
+            from = rest;
+        }
+        if (end_fields(comma_bits(from), block)) return fields;
     }
     return found;
 }
@@ -195,7 +196,11 @@ int split_fixed(char* line) {
         const uint32_t length = fields[i].length;
         if (position + length > length_read) break;
         char* const first = line + position;
-        for (char* last = first + length; last > first && is_white(last[-1]);) *--last = '\0';
+        char* last = first + length;
+        if (last > first && is_white(last[-1])) {  // most fields end in a character of their value
+            do *--last = '\0';
+            while (last > first && is_white(last[-1]));
+        }
         ++found;
     }
     return found;
