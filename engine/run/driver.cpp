@@ -46,6 +46,8 @@ char record_id[6];
 // The text length of the current line when the character scan found it plain and free of
 // double quotes, so that the comma split needs no look of its own; -1 otherwise.
 int32_t plain_length = -1;
+// Whether the character scan found every character of the current line from 0x20 to 0x7F.
+bool line_plain = false;
 
 bool is_white(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -213,7 +215,7 @@ void split_line() {
             copy_cut(record_id, sizeof record_id, field_cut(0));
             break;
         case FORMAT_FIXED:
-            fields_found = split_fixed(line_buffer);
+            fields_found = line_plain ? split_fixed_plain(line_buffer) : split_fixed(line_buffer);
             copy_cut(record_id, sizeof record_id, field_cut(0));
             if (fields_found < count && record_id[2] == '0') structure_error_count(MSG_ONLY_FULL_FIELDS);
             break;
@@ -268,7 +270,8 @@ void run_lines() {
         uint8_t sum = 0;
         bool quoted = false;
         plain_length = -1;
-        if (scan_plain_characters(end, sum, quoted)) {
+        line_plain = scan_plain_characters(end, sum, quoted);
+        if (line_plain) {
             if (!quoted) plain_length = static_cast<int32_t>(end);
             // No character before the line end is below 0x20, so there is no NUL in the line.
             for (uint32_t k = end; k < read; ++k) line_buffer[k] = '\0';

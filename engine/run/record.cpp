@@ -184,9 +184,12 @@ int split_tab(char* line) {
     return found;
 }
 
+namespace {
+
 // The field table and the line length are read once: the NUL bytes written into the line
 // could otherwise be taken for changes to them.
-int split_fixed(char* line) {
+template <typename IsWhite>
+int trim_fields(char* line, IsWhite white) {
     const uint32_t count = field_count();
     const FLD* const fields = active_kit.fields;
     const uint32_t length_read = line_length;
@@ -197,11 +200,19 @@ int split_fixed(char* line) {
         if (position + length > length_read) break;
         char* const first = line + position;
         char* last = first + length;
-        if (last > first && is_white(last[-1])) {  // most fields end in a character of their value
+        if (last > first && white(last[-1])) {  // most fields end in a character of their value
             do *--last = '\0';
-            while (last > first && is_white(last[-1]));
+            while (last > first && white(last[-1]));
         }
         ++found;
     }
     return found;
 }
+
+}  // namespace
+
+int split_fixed(char* line) { return trim_fields(line, [](char c) { return is_white(c); }); }
+
+// Up to line_length a plain line holds nothing below 0x20 but the NUL bytes of its line end,
+// so its only white space is the blank.
+int split_fixed_plain(char* line) { return trim_fields(line, [](char c) { return c == ' '; }); }

@@ -1,6 +1,7 @@
 // The word-wise comma split of lines without quotes against the character-wise quoted splitter,
 // on random lines of commas, blanks, letters and NUL bytes up to the longest line a read gives,
-// with bytes left behind the line's end: the same count, positions and buffer afterwards.
+// with bytes left behind the line's end: the same count, positions and buffer afterwards. And
+// the blank-only trim of plain fixed-length lines against the general one.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -115,6 +116,30 @@ TEST(SplitPlainModel, LineThatFillsTheBufferEndsAtItsNul) {
     expect_same(engine_split(image, [] { return split_csv(line_buffer); }), expected, "split_csv", 0);
     expect_same(engine_split(image, [] { return split_csv_plain(line_buffer, LINE_READ_SIZE - 1); }), expected,
                 "split_csv_plain", 0);
+    test_kit::activate();
+}
+
+// Plain fixed-length lines of blanks and letters around the record length, some with the NUL
+// bytes of a stripped line end before line_length: both trims leave the same buffer.
+TEST(SplitPlainModel, PlainFixedTrimAgreesWithTheGeneralOne) {
+    for (const Kit* kit : {&contract::kit, &person::kit}) {
+        active_kit = *kit;
+        Lines lines(31);
+        const uint32_t record = kit_descriptor().fixed_record_length;
+        for (int round = 0; round < 2000; ++round) {
+            std::vector<char> b(LINE_BUFFER_SIZE, '\0');
+            const uint32_t length = record - 3 + lines.next() % 6;
+            const uint32_t text = lines.next() % 4 == 0 ? length - lines.next() % 3 : length;
+            for (uint32_t i = 0; i < text; ++i) b[i] = lines.next() % 3 == 0 ? ' ' : "aZ0,"[lines.next() % 4];
+            line_length = length;
+            std::memcpy(line_buffer, b.data(), LINE_BUFFER_SIZE);
+            const int expected = split_fixed(line_buffer);
+            const std::string trimmed(line_buffer, LINE_BUFFER_SIZE);
+            std::memcpy(line_buffer, b.data(), LINE_BUFFER_SIZE);
+            ASSERT_EQ(split_fixed_plain(line_buffer), expected) << "round " << round;
+            ASSERT_EQ(std::string(line_buffer, LINE_BUFFER_SIZE), trimmed) << "round " << round;
+        }
+    }
     test_kit::activate();
 }
 
