@@ -190,8 +190,10 @@ struct ParseAnswer {
 RecentAnswers<ParseAnswer> recent_parses;
 
 ParseAnswer parse_text(const char* v, std::size_t length) {
-    bool matched = false;
-    for (std::size_t i = 0; i < std::size(date_patterns); ++i)
+    // Eight digits match the compact pattern and none of the others, which hold separators.
+    bool matched = length == 8;
+    for (std::size_t i = 0; matched && i < 8; ++i) matched = is_digit(v[i]);
+    for (std::size_t i = 0; !matched && i < std::size(date_patterns); ++i)
         if (date_pattern_lengths[i] == length && match_pattern(v, date_patterns[i])) {
             matched = true;
             break;
@@ -299,6 +301,40 @@ const char* format_date(int field) {
     return formatted;
 }
 
+namespace {
+
+// The order of a field's date under kind 3, as date_order gives it for the field's canonical
+// text: -1 for a field that is no valid date. Kept per field while a line is open, since the
+// rules of a record ask about the same date fields many times.
+struct KeptOrder {
+    uint64_t line;
+    long long order;
+};
+KeptOrder kept_orders[KEPT_FIELDS];
+
+long long field_date_order(int field) {
+    const bool keep = open_line != 0 && static_cast<unsigned>(field) < KEPT_FIELDS;
+    if (keep && kept_orders[field].line == open_line) return kept_orders[field].order;
+    DateParts parts{};
+    long long order = -1;
+    if (parse_date(field, &parts))
+        order = is_special(parts.day, parts.month, parts.year) ? day_number(31, 12, 9999) + 1LL
+                                                               : day_number(parts.day, parts.month, parts.year);
+    if (keep) kept_orders[field] = {open_line, order};
+    return order;
+}
+
+}  // namespace
+
+int date_diff_field(int field, const char* date) {
+    return static_cast<int>(field_date_order(field) - date_order(diff_date_of(diff_b, date)));
+}
+
+// Exactly eight digits (the pattern "nnnnnnnn") that parse as a valid date.
 int is_compact_date(int field) {
-    return match_pattern(field_value(field), "nnnnnnnn") && parse_date(field, nullptr) ? 1 : 0;
+    const FieldText v = field_text(field);
+    if (v.length != 8) return 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        if (!is_digit(v.text[i])) return 0;
+    return field_date_order(field) >= 0 ? 1 : 0;
 }

@@ -101,7 +101,10 @@ std::size_t append_pair(std::size_t used, const char* text) {
 
 int in_list(const EntryList& list, const char* text) { return list_contains(list, text, std::strlen(text)); }
 
-int valid_entry(int field) { return in_list(field_def(field).list, field_value(field)); }
+int valid_entry(int field) {
+    const FieldText v = field_text(field);
+    return list_contains(field_def(field).list, v.text, v.length);
+}
 
 int num_in_range(int field, uint32_t low, uint32_t high) {
     const char* v = field_value(field);

@@ -30,8 +30,12 @@ uint32_t text_hash(const char* text, std::size_t length) {
     return hash;
 }
 
+// The entry is exactly the length bytes of text. Compared character by character, so the
+// entry is never read past its NUL.
 bool same_text(const char* entry, const char* text, std::size_t length) {
-    return std::strlen(entry) == length && std::memcmp(entry, text, length) == 0;
+    for (std::size_t i = 0; i < length; ++i)
+        if (entry[i] != text[i] || entry[i] == '\0') return false;
+    return entry[length] == '\0';
 }
 
 [[noreturn]] void index_failure(std::size_t bytes) {

@@ -77,6 +77,8 @@ uint32_t dispatch_field(int index) {
     if (s.only_selected ? field.selected != 1 : field.selected == 1) return 0;
 
     const uint32_t rule = field.rule();
+    // A field without a finding writes nothing unless -v asks for every field.
+    if (rule == 0 && rule_severity == 0 && !s.verbose) return 0;
     const uint32_t threshold = s.warning_level;
 
     // The identifier is cut only for a finding that is written: rules never change the line,

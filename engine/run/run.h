@@ -87,10 +87,21 @@ struct FieldRules {
     std::size_t count;
 };
 
+int rule_ignored(uint32_t rule);
 unsigned first_failing(const Rule* rules, std::size_t count);
+// The same protocol over a field's own table, written out here so that the compiler sees
+// the table and calls each condition directly.
 template <std::size_t N>
-unsigned first_failing(const Rule (&rules)[N]) {
-    return first_failing(rules, N);
+inline unsigned first_failing(const Rule (&rules)[N]) {
+    extern uint32_t rule_severity;
+    rule_severity = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (rules[i].fails() && !rule_ignored(rules[i].number)) {
+            rule_severity = rules[i].severity;
+            return rules[i].number;
+        }
+    }
+    return 0;
 }
 
 // Compile-time proof that a field's rule list holds exactly the RuleTable rows of that field:
@@ -132,11 +143,52 @@ constexpr std::size_t VIEW_BUFFER_SIZE = 1024;
 
 extern char line_buffer[LINE_BUFFER_SIZE];
 
-const char* field_value(int index);
+// A view's text with its length.
+struct FieldText {
+    const char* text;
+    std::size_t length;
+};
+
+// What a view found on the open line: see views_begin_line.
+struct KeptView {
+    uint64_t line;  // the open line it was taken on
+    uint32_t length;
+    const char* text;
+};
+constexpr std::size_t KEPT_FIELDS = 64;  // fields past these are copied on every call
+extern uint64_t open_line;               // 0 while no line is open
+extern KeptView kept_values[KEPT_FIELDS];
+extern KeptView kept_cuts[KEPT_FIELDS];
+
+inline const KeptView* kept_view(const KeptView* kept, int index) {
+    if (open_line == 0 || static_cast<unsigned>(index) >= KEPT_FIELDS || kept[index].line != open_line) return nullptr;
+    return &kept[index];
+}
+
+FieldText read_field_text(int index);
+FieldText read_field_cut_text(int index);
+
+// field_value with its length.
+inline FieldText field_text(int index) {
+    if (const KeptView* view = kept_view(kept_values, index)) return {view->text, view->length};
+    return read_field_text(index);
+}
+// field_cut with its length.
+inline FieldText field_cut_text(int index) {
+    if (const KeptView* view = kept_view(kept_cuts, index)) return {view->text, view->length};
+    return read_field_cut_text(index);
+}
+inline const char* field_value(int index) { return field_text(index).text; }
+inline const char* field_cut(int index) { return field_cut_text(index).text; }
 const char* field_value2(int index);
-const char* field_cut(int index);
 const char* field_part(int index, int start, int count);
 int field_index(const char* name);
+
+// Between these two calls a line is open: its fields and positions do not change, so each
+// view reads its field once and then answers from what it kept. Outside them every call of a
+// view copies afresh, whatever was written into line_buffer in between.
+void views_begin_line();
+void views_end_line();
 
 int split_csv(char* line);
 int split_tab(char* line);

@@ -63,8 +63,8 @@ uint32_t endcon_as_number() { return static_cast<uint32_t>(field_long(ENDCON)); 
 
 // The field's date compared with fixed dates in day numbers; a field that is no date gives
 // the empty text, which is never the same day as a valid date.
-bool is_31_dec_9999(int field) { return date_diff(3, format_date(field), "31/12/9999") == 0; }
-bool is_after_31_jul_2005(int field) { return date_diff(3, format_date(field), "31/07/2005") > 0; }
+bool is_31_dec_9999(int field) { return date_diff_field(field, "31/12/9999") == 0; }
+bool is_after_31_jul_2005(int field) { return date_diff_field(field, "31/07/2005") > 0; }
 
 // ENDCON before STARTCON, both read as numbers: the order of compact dates.
 bool ends_before_start() { return endcon_as_number() < static_cast<uint32_t>(field_long(STARTCON)); }

@@ -49,7 +49,7 @@ inline bool letters_at(int field, int first, int last, char c) {
 
 // Days from the date literal (dd/mm/yyyy) to the field's date: positive when the field is
 // later. A field that is not a date formats as the empty text, which never gives 0.
-inline int days_after(int field, const char* date) { return date_diff(3, format_date(field), date); }
+inline int days_after(int field, const char* date) { return date_diff_field(field, date); }
 
 inline bool is_31_12_9999(int field) { return days_after(field, "31/12/9999") == 0; }
 inline bool is_on(int field, const char* date) { return days_after(field, date) == 0; }
