@@ -143,12 +143,27 @@ void views_begin_line() {
     open_line = ++lines_opened;  // 64 bits: never wraps, so a kept view never passes for a new one
     kept_used = 0;
     const std::size_t fields = field_count() < KEPT_FIELDS ? field_count() : KEPT_FIELDS;
+    const bool fixed = run_settings.input_format == FORMAT_FIXED;
     for (std::size_t i = 0; i < fields; ++i) {
         const FLD& f = active_kit.fields[i];
         KeptView& value = kept_values[i];
-        if (!keep_view(value, f.position, value_limit(f))) continue;
-        if (value.length <= f.length)
-            kept_cuts[i] = value;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Most values end within their first eight characters: one word tells where.
+            const std::size_t start = f.position;
+            if (start + sizeof(uint64_t) <= LINE_BUFFER_SIZE) {
+                uint64_t word;
+                std::memcpy(&word, line_buffer + start, sizeof word);
+                const uint64_t zeros = (word - ONES) & ~word & HIGH_BITS;
+                const auto n = static_cast<uint32_t>(std::countr_zero(zeros) / 8);
+                if (zeros != 0 && (!fixed || n <= f.length)) {
+                    value = {open_line, n, line_buffer + start};
+                    if (n <= f.length) kept_cuts[i] = value;
+                    continue;
+                }
+            }
+        }
+        if (!keep_view(value, f.position, fixed ? f.length : VIEW_BUFFER_SIZE - 1)) continue;
+        if (value.length <= f.length) kept_cuts[i] = value;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 #include "engine/refdata/entry_list.h"
 
@@ -89,19 +90,25 @@ struct FieldRules {
 
 int rule_ignored(uint32_t rule);
 unsigned first_failing(const Rule* rules, std::size_t count);
-// The same protocol over a field's own table, written out here so that the compiler sees
-// the table and calls each condition directly.
 template <std::size_t N>
-inline unsigned first_failing(const Rule (&rules)[N]) {
+unsigned first_failing(const Rule (&rules)[N]) {
+    return first_failing(rules, N);
+}
+// The same protocol over a field's own table given as a template argument: every condition
+// is then a constant, so each is called directly and can be compiled into the rule function.
+template <const auto& rules, std::size_t... I>
+inline unsigned first_failing_in(std::index_sequence<I...>) {
     extern uint32_t rule_severity;
     rule_severity = 0;
-    for (std::size_t i = 0; i < N; ++i) {
-        if (rules[i].fails() && !rule_ignored(rules[i].number)) {
-            rule_severity = rules[i].severity;
-            return rules[i].number;
-        }
-    }
-    return 0;
+    unsigned found = 0;
+    (void)((rules[I].fails() && !rule_ignored(rules[I].number) &&
+            (rule_severity = rules[I].severity, found = rules[I].number, true)) ||
+           ...);
+    return found;
+}
+template <const auto& rules>
+inline unsigned first_failing() {
+    return first_failing_in<rules>(std::make_index_sequence<std::size(rules)>{});
 }
 
 // Compile-time proof that a field's rule list holds exactly the RuleTable rows of that field:
@@ -182,6 +189,13 @@ inline const char* field_value(int index) { return field_text(index).text; }
 inline const char* field_cut(int index) { return field_cut_text(index).text; }
 const char* field_value2(int index);
 const char* field_part(int index, int start, int count);
+// The character at `start` of the field's text, read on past its end as field_part reads
+// (field_part(index, start, 1)[0]): NUL for a negative start or outside line_buffer.
+inline char field_char(int index, int start) {
+    if (start < 0) return '\0';
+    const std::size_t at = std::size_t{field_def(index).position} + static_cast<std::size_t>(start);
+    return at < LINE_BUFFER_SIZE ? line_buffer[at] : '\0';
+}
 int field_index(const char* name);
 
 // Between these two calls a line is open: its fields and positions do not change, so each

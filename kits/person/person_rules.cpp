@@ -194,29 +194,29 @@ constexpr Rule totsal_rules[] = {
 };
 static_assert(rules_match_table(totsal_rules, std::size(totsal_rules), rule_catalogue.data(), rule_catalogue.size(), 23));
 
-unsigned recid_rule() { return first_failing(recid_rules); }
-unsigned instid_rule() { return first_failing(instid_rules); }
-unsigned staffid_rule() { return first_failing(staffid_rules); }
-unsigned birthdte_rule() { return first_failing(birthdte_rules); }
-unsigned gender_rule() { return first_failing(gender_rules); }
-unsigned nation_rule() { return first_failing(nation_rules); }
-unsigned ethnic_rule() { return first_failing(ethnic_rules); }
-unsigned natid1_rule() { return first_failing(natid1_rules); }
-unsigned natid2_rule() { return first_failing(natid2_rules); }
-unsigned disabled_rule() { return first_failing(disabled_rules); }
-unsigned datefhei_rule() { return first_failing(datefhei_rules); }
-unsigned prevemp_rule() { return first_failing(prevemp_rules); }
-unsigned prevhei_rule() { return first_failing(prevhei_rules); }
-unsigned hqheld_rule() { return first_failing(hqheld_rules); }
-unsigned accdis1_rule() { return first_failing(accdis1_rules); }
-unsigned accdis2_rule() { return first_failing(accdis2_rules); }
-unsigned regbody_rule() { return first_failing(regbody_rules); }
-unsigned ablwelsh_rule() { return first_failing(ablwelsh_rules); }
-unsigned dateleft_rule() { return first_failing(dateleft_rules); }
-unsigned ledest_rule() { return first_failing(ledest_rules); }
-unsigned resact_rule() { return first_failing(resact_rules); }
-unsigned uoa_rule() { return first_failing(uoa_rules); }
-unsigned totsal_rule() { return first_failing(totsal_rules); }
+unsigned recid_rule() { return first_failing<recid_rules>(); }
+unsigned instid_rule() { return first_failing<instid_rules>(); }
+unsigned staffid_rule() { return first_failing<staffid_rules>(); }
+unsigned birthdte_rule() { return first_failing<birthdte_rules>(); }
+unsigned gender_rule() { return first_failing<gender_rules>(); }
+unsigned nation_rule() { return first_failing<nation_rules>(); }
+unsigned ethnic_rule() { return first_failing<ethnic_rules>(); }
+unsigned natid1_rule() { return first_failing<natid1_rules>(); }
+unsigned natid2_rule() { return first_failing<natid2_rules>(); }
+unsigned disabled_rule() { return first_failing<disabled_rules>(); }
+unsigned datefhei_rule() { return first_failing<datefhei_rules>(); }
+unsigned prevemp_rule() { return first_failing<prevemp_rules>(); }
+unsigned prevhei_rule() { return first_failing<prevhei_rules>(); }
+unsigned hqheld_rule() { return first_failing<hqheld_rules>(); }
+unsigned accdis1_rule() { return first_failing<accdis1_rules>(); }
+unsigned accdis2_rule() { return first_failing<accdis2_rules>(); }
+unsigned regbody_rule() { return first_failing<regbody_rules>(); }
+unsigned ablwelsh_rule() { return first_failing<ablwelsh_rules>(); }
+unsigned dateleft_rule() { return first_failing<dateleft_rules>(); }
+unsigned ledest_rule() { return first_failing<ledest_rules>(); }
+unsigned resact_rule() { return first_failing<resact_rules>(); }
+unsigned uoa_rule() { return first_failing<uoa_rules>(); }
+unsigned totsal_rule() { return first_failing<totsal_rules>(); }
 
 // Each field's rule list in record order, for tests that compare them with the rule table.
 const FieldRules field_rules[FIELD_COUNT] = {
