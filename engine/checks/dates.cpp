@@ -255,36 +255,24 @@ const char* format_date(int field) {
     return formatted;
 }
 
-namespace {
-
-// The order of a field's date under kind 3, as date_order gives it for the field's canonical
-// text: -1 for a field that is no valid date. Kept per field while a line is open, since the
-// rules of a record ask about the same date fields many times.
-struct KeptOrder {
-    uint64_t line;
-    long long order;
-};
 KeptOrder kept_orders[KEPT_FIELDS];
 
-long long field_date_order(int field) {
-    const bool keep = open_line != 0 && static_cast<unsigned>(field) < KEPT_FIELDS;
-    if (keep && kept_orders[field].line == open_line) return kept_orders[field].order;
-    DateParts parts{};
+long long read_field_date_order(int field) {
+    const FieldText v = field_text(field);
+    const ParseAnswer answer = parse_text(v.text, v.length);
     long long order = -1;
-    if (parse_date(field, &parts))
+    if (answer.outcome == ParseAnswer::VALID) {
+        const DateParts& parts = answer.parts;
         order = is_special(parts.day, parts.month, parts.year) ? day_number(31, 12, 9999) + 1LL
                                                                : day_number(parts.day, parts.month, parts.year);
-    if (keep) kept_orders[field] = {open_line, order};
+    }
+    if (open_line != 0 && static_cast<unsigned>(field) < KEPT_FIELDS) kept_orders[field] = {open_line, order};
     return order;
 }
-
-}  // namespace
 
 int date_diff_field(int field, const char* date) {
     return static_cast<int>(field_date_order(field) - date_order(diff_date_of(diff_b, date)));
 }
-
-int date_diff_field(int field, DateLiteral date) { return static_cast<int>(field_date_order(field) - date.order); }
 
 // Exactly eight digits (the pattern "nnnnnnnn") that parse as a valid date.
 int is_compact_date(int field) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/run/run.h"
+
 struct DateParts {
     int year;
     int month;
@@ -87,5 +89,20 @@ int date_diff(int kind, const char* a, const char* b);
 const char* format_date(int field);
 // date_diff(3, format_date(field), date), without writing the field's canonical text.
 int date_diff_field(int field, const char* date);
-int date_diff_field(int field, DateLiteral date);
+
+// The order of a field's date under kind 3, as date_order gives it for the field's canonical
+// text (format_date): -1 for a field that is no valid date. Kept per field while a line is
+// open, since the rules of a record ask about the same date fields many times.
+struct KeptOrder {
+    uint64_t line;
+    long long order;
+};
+extern KeptOrder kept_orders[KEPT_FIELDS];
+long long read_field_date_order(int field);
+inline long long field_date_order(int field) {
+    if (open_line != 0 && static_cast<unsigned>(field) < KEPT_FIELDS && kept_orders[field].line == open_line)
+        return kept_orders[field].order;
+    return read_field_date_order(field);
+}
+inline int date_diff_field(int field, DateLiteral date) { return static_cast<int>(field_date_order(field) - date.order); }
 int is_compact_date(int field);

@@ -16,9 +16,12 @@ inline bool is(int field, const char (&text)[N]) {
 }
 
 inline bool is_one_of(int field, std::initializer_list<const char*> texts) {
-    const char* value = field_value(field);
-    for (const char* text : texts)
-        if (std::strcmp(value, text) == 0) return true;
+    const FieldText v = field_text(field);
+    for (const char* text : texts) {
+        std::size_t i = 0;
+        while (i < v.length && text[i] == v.text[i]) ++i;
+        if (i == v.length && text[i] == '\0') return true;
+    }
     return false;
 }
 
