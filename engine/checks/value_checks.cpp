@@ -107,8 +107,9 @@ int valid_entry(int field) {
 }
 
 int num_in_range(int field, uint32_t low, uint32_t high) {
-    const char* v = field_value(field);
-    const std::size_t n = std::strlen(v);
+    const FieldText text = field_text(field);
+    const char* v = text.text;
+    const std::size_t n = text.length;
     if (n == 0 || n != field_def(field).length) return 0;
     // Only a text of digits alone can pass, so its value is read digit by digit; a value too
     // large for 32 bits stays above every bound instead of wrapping.
@@ -122,8 +123,9 @@ int num_in_range(int field, uint32_t low, uint32_t high) {
 }
 
 int text_len_ok(int field, uint32_t low, uint32_t high) {
-    const char* v = field_value(field);
-    const std::size_t n = std::strlen(v);
+    const FieldText text = field_text(field);
+    const char* v = text.text;
+    const std::size_t n = text.length;
     if (n < low || n > high) return 0;
     for (std::size_t i = 0; i < n; ++i)
         if (byte_at(v, i) < 0x20 || byte_at(v, i) > 0x7F) return 0;
@@ -131,8 +133,9 @@ int text_len_ok(int field, uint32_t low, uint32_t high) {
 }
 
 int decimal_in_range(int field, uint32_t low, uint32_t high) {
-    const char* v = field_value(field);
-    if (std::strlen(v) != 5) return 0;
+    const FieldText text = field_text(field);
+    const char* v = text.text;
+    if (text.length != 5) return 0;
     if (!is_digit(byte_at(v, 0)) || !is_digit(byte_at(v, 1)) || !is_digit(byte_at(v, 2)) || v[3] != '.' ||
         !is_digit(byte_at(v, 4)))
         return 0;
@@ -142,8 +145,9 @@ int decimal_in_range(int field, uint32_t low, uint32_t high) {
 
 int check_digit_ok(int field) {
     static constexpr unsigned weights[4] = {1, 3, 7, 9};  // 1, 3, 7, 9 repeating over the positions
-    const char* v = field_cut(field);
-    const std::size_t n = std::strlen(v);
+    const FieldText text = field_cut_text(field);
+    const char* v = text.text;
+    const std::size_t n = text.length;
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char c = byte_at(v, i);
         if (!is_digit(c) && !(i < 2 && c == 'X')) return 0;
