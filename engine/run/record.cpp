@@ -156,14 +156,17 @@ void views_begin_line() {
                 const uint64_t zeros = (word - ONES) & ~word & HIGH_BITS;
                 const auto n = static_cast<uint32_t>(std::countr_zero(zeros) / 8);
                 if (zeros != 0 && (!fixed || n <= f.length)) {
-                    value = {open_line, n, line_buffer + start};
-                    if (n <= f.length) kept_cuts[i] = value;
+                    // Made once and stored twice: reading it back from the store just made
+                    // would wait for that store to finish.
+                    const KeptView view{open_line, n, line_buffer + start};
+                    value = view;
+                    if (n <= f.length) kept_cuts[i] = view;
                     continue;
                 }
             }
         }
         if (!keep_view(value, f.position, fixed ? f.length : VIEW_BUFFER_SIZE - 1)) continue;
-        if (value.length <= f.length) kept_cuts[i] = value;
+        if (value.length <= f.length) kept_cuts[i] = value;  // the rare way: values longer than a word
     }
 }
 
