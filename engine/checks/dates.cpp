@@ -165,8 +165,9 @@ RecentAnswers<ParseAnswer> recent_parses;
 
 ParseAnswer parse_text(const char* v, std::size_t length) {
     // Eight digits match the compact pattern and none of the others, which hold separators.
-    bool matched = length == 8;
-    for (std::size_t i = 0; matched && i < 8; ++i) matched = is_digit(v[i]);
+    bool compact = length == 8;
+    for (std::size_t i = 0; compact && i < 8; ++i) compact = is_digit(v[i]);
+    bool matched = compact;
     for (std::size_t i = 0; !matched && i < std::size(date_patterns); ++i)
         if (date_pattern_lengths[i] == length && match_pattern(v, date_patterns[i])) {
             matched = true;
@@ -176,7 +177,7 @@ ParseAnswer parse_text(const char* v, std::size_t length) {
     int day;
     int month;
     int year;
-    if (std::strpbrk(v, "/-") != nullptr) {
+    if (!compact && std::strpbrk(v, "/-") != nullptr) {
         const char* p = v;
         day = read_digits(p, &p);
         month = read_digits(p + 1, &p);

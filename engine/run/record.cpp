@@ -148,14 +148,17 @@ void views_begin_line() {
         const FLD& f = active_kit.fields[i];
         KeptView& value = kept_values[i];
         if constexpr (std::endian::native == std::endian::little) {
-            // Most values end within their first eight characters: one word tells where.
+            // Most values end within their first sixteen characters: two words tell where.
             const std::size_t start = f.position;
-            if (start + sizeof(uint64_t) <= LINE_BUFFER_SIZE) {
-                uint64_t word;
+            if (start + 2 * sizeof(uint64_t) <= LINE_BUFFER_SIZE) {
+                uint64_t word, word2;
                 std::memcpy(&word, line_buffer + start, sizeof word);
+                std::memcpy(&word2, line_buffer + start + sizeof word, sizeof word2);
                 const uint64_t zeros = (word - ONES) & ~word & HIGH_BITS;
-                const auto n = static_cast<uint32_t>(std::countr_zero(zeros) / 8);
-                if (zeros != 0 && (!fixed || n <= f.length)) {
+                const uint64_t zeros2 = (word2 - ONES) & ~word2 & HIGH_BITS;
+                const auto n = static_cast<uint32_t>(
+                    zeros != 0 ? std::countr_zero(zeros) / 8 : 8 + std::countr_zero(zeros2) / 8);
+                if ((zeros | zeros2) != 0 && (!fixed || n <= f.length)) {
                     // Made once and stored twice: reading it back from the store just made
                     // would wait for that store to finish.
                     const KeptView view{open_line, n, line_buffer + start};
