@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstring>
-#include <initializer_list>
 
 #include "engine/run/run.h"
 
@@ -15,14 +14,11 @@ inline bool is(int field, const char (&text)[N]) {
     return v.length == N - 1 && std::memcmp(v.text, text, N - 1) == 0;
 }
 
-inline bool is_one_of(int field, std::initializer_list<const char*> texts) {
+// The field's value equals one of the texts: is(field, text) for some text.
+template <std::size_t... N>
+inline bool is_one_of(int field, const char (&... texts)[N]) {
     const FieldText v = field_text(field);
-    for (const char* text : texts) {
-        std::size_t i = 0;
-        while (i < v.length && text[i] == v.text[i]) ++i;
-        if (i == v.length && text[i] == '\0') return true;
-    }
-    return false;
+    return ((v.length == N - 1 && std::memcmp(v.text, texts, N - 1) == 0) || ...);
 }
 
 // The field holds its X-fill: the letter X as many times as the field is long.
