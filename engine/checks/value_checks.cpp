@@ -279,4 +279,7 @@ int chars_of_class(int field, int start, int count, const char* class_name) {
 
 int in_subject_list(const char* text) { return in_list(subject_list, text); }
 
-int subject_code_ok(int field) { return in_subject_list(field_value(field)); }
+int subject_code_ok(int field) {
+    const FieldText v = field_text(field);
+    return list_contains(subject_list, v.text, v.length);
+}
