@@ -148,14 +148,18 @@ int check_digit_ok(int field) {
     const FieldText text = field_cut_text(field);
     const char* v = text.text;
     const std::size_t n = text.length;
+    if (n == 0 || n != field_def(field).length) return 0;
+    // One pass: every character a digit (or X among the first two), the weighted sum of all
+    // but the last, which is the check digit.
+    unsigned sum = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char c = byte_at(v, i);
-        if (!is_digit(c) && !(i < 2 && c == 'X')) return 0;
+        if (is_digit(c)) {
+            if (i + 1 < n) sum += weights[i % 4] * static_cast<unsigned>(c - '0');
+        } else if (!(i < 2 && c == 'X')) {
+            return 0;
+        }
     }
-    if (n == 0 || n != field_def(field).length) return 0;
-    unsigned sum = 0;
-    for (std::size_t i = 0; i + 1 < n; ++i)
-        if (v[i] != 'X') sum += weights[i % 4] * static_cast<unsigned>(v[i] - '0');
     const unsigned r = sum % 10;
     const char expected = static_cast<char>('0' + (r == 0 ? 0 : 10 - r));
     return v[n - 1] == expected ? 1 : 0;
