@@ -253,7 +253,14 @@ double field_number(int field) {
 
 // Reads like atol, but a number beyond 32 bits saturates at the nearest 32-bit limit.
 int32_t field_long(int field) {
-    const char* v = field_cut(field);
+    const FieldText text = field_cut_text(field);
+    const char* v = text.text;
+    if (text.length <= 9 && is_digit(byte_at(v, 0))) {
+        // Leading digits, at most nine of them: no sign, no blank, and no value past 32 bits.
+        int32_t value = 0;
+        for (std::size_t k = 0; k < text.length && is_digit(byte_at(v, k)); ++k) value = value * 10 + (v[k] - '0');
+        return value;
+    }
     std::size_t i = 0;
     while (is_white(byte_at(v, i))) ++i;
     bool negative = false;
