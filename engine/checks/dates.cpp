@@ -258,14 +258,33 @@ const char* format_date(int field) {
 
 KeptOrder kept_orders[KEPT_FIELDS];
 
+namespace {
+
+long long order_of_parts(int day, int month, int year) {
+    if (!is_valid_date(day, month, year)) return -1;
+    return is_special(day, month, year) ? day_number(31, 12, 9999) + 1LL : day_number(day, month, year);
+}
+
+// The compact form yyyymmdd read at once: eight digits match no other form.
+bool is_compact_text(const FieldText& v) {
+    if (v.length != 8) return false;
+    for (std::size_t i = 0; i < 8; ++i)
+        if (!is_digit(v.text[i])) return false;
+    return true;
+}
+
+}  // namespace
+
 long long read_field_date_order(int field) {
     const FieldText v = field_text(field);
-    const ParseAnswer answer = parse_text(v.text, v.length);
     long long order = -1;
-    if (answer.outcome == ParseAnswer::VALID) {
-        const DateParts& parts = answer.parts;
-        order = is_special(parts.day, parts.month, parts.year) ? day_number(31, 12, 9999) + 1LL
-                                                               : day_number(parts.day, parts.month, parts.year);
+    if (is_compact_text(v)) {
+        const auto d = [&v](int i) { return v.text[i] - '0'; };
+        order = order_of_parts(d(6) * 10 + d(7), d(4) * 10 + d(5), d(0) * 1000 + d(1) * 100 + d(2) * 10 + d(3));
+    } else {
+        const ParseAnswer answer = parse_text(v.text, v.length);
+        if (answer.outcome == ParseAnswer::VALID)
+            order = order_of_parts(answer.parts.day, answer.parts.month, answer.parts.year);
     }
     if (open_line != 0 && static_cast<unsigned>(field) < KEPT_FIELDS) kept_orders[field] = {open_line, order};
     return order;
@@ -276,10 +295,4 @@ int date_diff_field(int field, const char* date) {
 }
 
 // Exactly eight digits (the pattern "nnnnnnnn") that parse as a valid date.
-int is_compact_date(int field) {
-    const FieldText v = field_text(field);
-    if (v.length != 8) return 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        if (!is_digit(v.text[i])) return 0;
-    return field_date_order(field) >= 0 ? 1 : 0;
-}
+int is_compact_date(int field) { return is_compact_text(field_text(field)) && field_date_order(field) >= 0 ? 1 : 0; }
