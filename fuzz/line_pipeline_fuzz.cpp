@@ -123,6 +123,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             std::memcpy(split_line, line_buffer, LINE_BUFFER_SIZE);
             std::rewind(batch_output);
             long record_width = 0;
+            // Every field's rule answers the same whether the line's views are kept or copied.
+            uint32_t copied_rules[64] = {}, copied_severities[64] = {};
+            const int fields = static_cast<int>(field_count());
+            for (current_field = 0; current_field < fields && current_field < 64; ++current_field) {
+                copied_rules[current_field] = field_def(current_field).rule();
+                copied_severities[current_field] = rule_severity;
+            }
+            views_begin_line();
+            for (current_field = 0; current_field < fields && current_field < 64; ++current_field) {
+                FUZZ_CHECK(field_def(current_field).rule() == copied_rules[current_field]);
+                FUZZ_CHECK(rule_severity == copied_severities[current_field]);
+            }
             for (current_field = 0; current_field < static_cast<int>(field_count()); ++current_field) {
                 take_counts();
                 const uint32_t rule = dispatch_field(current_field);
@@ -133,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                     record_width += static_cast<long>(field_def(current_field).length);
                 }
             }
+            views_end_line();
             // Every column of a batch output record is exactly as wide as its field.
             if (s.batch_mode) FUZZ_CHECK(std::ftell(batch_output) == record_width);
             // Rules read the record; none of them changes it.

@@ -21,8 +21,10 @@ uint64_t pack(const char* text, std::size_t limit) {
     std::size_t n = 0;
     while (n < limit && text[n] != '\0') ++n;
     if (n == 0 || n >= ENTRY_SIZE) return 0;
+    // Built in a register: a copy into memory read back as one word would wait for the
+    // byte stores to finish.
     uint64_t key = 0;
-    std::memcpy(&key, text, n);
+    for (std::size_t i = 0; i < n; ++i) key |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
     return key;
 }
 

@@ -33,14 +33,6 @@ constexpr auto date_pattern_lengths = [] {
     return lengths;
 }();
 
-constexpr int month_lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-// The days of the first k months of a year that is not a leap year, k from 0 to 12.
-constexpr auto days_before_month = [] {
-    std::array<int, 13> days{};
-    for (std::size_t k = 1; k < days.size(); ++k) days[k] = days[k - 1] + month_lengths[k - 1];
-    return days;
-}();
 
 // The last few answers of a pure reading of a short text, kept by the text itself: rules ask
 // the same date field several times a record. Only texts of up to
@@ -88,9 +80,8 @@ private:
     std::size_t next_ = 0;
 };
 
-constexpr int SPECIAL_DAY = 99;
-constexpr int SPECIAL_MONTH = 99;
-constexpr int SPECIAL_YEAR = 9999;
+using date_numbers::is_special;
+using date_numbers::is_valid_date;
 
 // Digits read by date_diff stop adding once the number passes this, so any text reads
 // without overflow and two readings subtract within an int.
@@ -100,23 +91,6 @@ constexpr std::size_t DIFF_BUFFER_SIZE = 32;
 constexpr std::size_t CANONICAL_LENGTH = 10;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool is_special(int day, int month, int year) {
-    return day == SPECIAL_DAY && month == SPECIAL_MONTH && year == SPECIAL_YEAR;
-}
-
-int month_length(int month, int year) {
-    if (month == 2 && is_leap_year(static_cast<unsigned>(year))) return 29;
-    return month_lengths[month - 1];
-}
-
-// A day, month and year of the valid range: an ordinary date, or the special value.
-bool is_valid_date(int day, int month, int year) {
-    if (year < 1900 || year > 9999) return false;
-    if (is_special(day, month, year)) return true;
-    if (month < 1 || month > 12) return false;
-    return day >= 1 && day <= month_length(month, year);
-}
 
 // Digits from text up to the first non-digit, as a number; *end is left after them.
 int read_digits(const char* text, const char** end) {
@@ -190,8 +164,11 @@ struct ParseAnswer {
 RecentAnswers<ParseAnswer> recent_parses;
 
 ParseAnswer parse_text(const char* v, std::size_t length) {
-    bool matched = false;
-    for (std::size_t i = 0; i < std::size(date_patterns); ++i)
+    // Eight digits match the compact pattern and none of the others, which hold separators.
+    bool compact = length == 8;
+    for (std::size_t i = 0; compact && i < 8; ++i) compact = is_digit(v[i]);
+    bool matched = compact;
+    for (std::size_t i = 0; !matched && i < std::size(date_patterns); ++i)
         if (date_pattern_lengths[i] == length && match_pattern(v, date_patterns[i])) {
             matched = true;
             break;
@@ -200,7 +177,7 @@ ParseAnswer parse_text(const char* v, std::size_t length) {
     int day;
     int month;
     int year;
-    if (std::strpbrk(v, "/-") != nullptr) {
+    if (!compact && std::strpbrk(v, "/-") != nullptr) {
         const char* p = v;
         day = read_digits(p, &p);
         month = read_digits(p + 1, &p);
@@ -225,26 +202,6 @@ int parse_date(int field, DateParts* parts) {
     if (kept == nullptr) recent_parses.keep(key, answer);
     if (answer.outcome != ParseAnswer::NO_PATTERN && parts != nullptr) *parts = answer.parts;
     return answer.outcome == ParseAnswer::VALID ? 1 : 0;
-}
-
-int is_leap_year(unsigned year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 1 : 0; }
-
-// Every year from 1900 counts 366 days when divisible by four, so 1900 and 2100 count 366.
-// Months past the twelfth add nothing more; the result saturates at the limits of an int.
-int day_number(int day, int month, int year) {
-    long long days = 0;
-    if (year > 1900) {
-        const long long years = static_cast<long long>(year) - 1900;
-        const long long fourth_years = (static_cast<long long>(year) - 1) / 4 - 1899 / 4;
-        days = years * 365 + fourth_years;
-    }
-    const int months_before = month < 1 ? 0 : month > 13 ? 12 : month - 1;
-    days += days_before_month[months_before];
-    if (months_before >= 2 && is_leap_year(static_cast<unsigned>(year))) ++days;
-    days += static_cast<long long>(day) - 1;
-    if (days > INT32_MAX) return INT32_MAX;
-    if (days < INT32_MIN) return INT32_MIN;
-    return static_cast<int>(days);
 }
 
 namespace {
@@ -299,6 +256,43 @@ const char* format_date(int field) {
     return formatted;
 }
 
-int is_compact_date(int field) {
-    return match_pattern(field_value(field), "nnnnnnnn") && parse_date(field, nullptr) ? 1 : 0;
+KeptOrder kept_orders[KEPT_FIELDS];
+
+namespace {
+
+long long order_of_parts(int day, int month, int year) {
+    if (!is_valid_date(day, month, year)) return -1;
+    return is_special(day, month, year) ? day_number(31, 12, 9999) + 1LL : day_number(day, month, year);
 }
+
+// The compact form yyyymmdd read at once: eight digits match no other form.
+bool is_compact_text(const FieldText& v) {
+    if (v.length != 8) return false;
+    for (std::size_t i = 0; i < 8; ++i)
+        if (!is_digit(v.text[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+long long read_field_date_order(int field) {
+    const FieldText v = field_text(field);
+    long long order = -1;
+    if (is_compact_text(v)) {
+        const auto d = [&v](int i) { return v.text[i] - '0'; };
+        order = order_of_parts(d(6) * 10 + d(7), d(4) * 10 + d(5), d(0) * 1000 + d(1) * 100 + d(2) * 10 + d(3));
+    } else {
+        const ParseAnswer answer = parse_text(v.text, v.length);
+        if (answer.outcome == ParseAnswer::VALID)
+            order = order_of_parts(answer.parts.day, answer.parts.month, answer.parts.year);
+    }
+    if (open_line != 0 && static_cast<unsigned>(field) < KEPT_FIELDS) kept_orders[field] = {open_line, order};
+    return order;
+}
+
+int date_diff_field(int field, const char* date) {
+    return static_cast<int>(field_date_order(field) - date_order(diff_date_of(diff_b, date)));
+}
+
+// Exactly eight digits (the pattern "nnnnnnnn") that parse as a valid date.
+int is_compact_date(int field) { return is_compact_text(field_text(field)) && field_date_order(field) >= 0 ? 1 : 0; }

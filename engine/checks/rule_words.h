@@ -4,27 +4,29 @@
 #pragma once
 
 #include <cstring>
-#include <initializer_list>
 
 #include "engine/run/run.h"
 
 // The field's value equals the text exactly (case-sensitive, whole value).
-inline bool is(int field, const char* text) { return std::strcmp(field_value(field), text) == 0; }
+template <std::size_t N>
+inline bool is(int field, const char (&text)[N]) {
+    const FieldText v = field_text(field);
+    return v.length == N - 1 && std::memcmp(v.text, text, N - 1) == 0;
+}
 
-inline bool is_one_of(int field, std::initializer_list<const char*> texts) {
-    const char* value = field_value(field);
-    for (const char* text : texts)
-        if (std::strcmp(value, text) == 0) return true;
-    return false;
+// The field's value equals one of the texts: is(field, text) for some text.
+template <std::size_t... N>
+inline bool is_one_of(int field, const char (&... texts)[N]) {
+    const FieldText v = field_text(field);
+    return ((v.length == N - 1 && std::memcmp(v.text, texts, N - 1) == 0) || ...);
 }
 
 // The field holds its X-fill: the letter X as many times as the field is long.
 inline bool is_x_fill(int field) {
-    const char* value = field_value(field);
-    const std::size_t length = field_def(field).length;
-    if (std::strlen(value) != length) return false;
-    for (std::size_t i = 0; i < length; ++i)
-        if (value[i] != 'X') return false;
+    const FieldText v = field_text(field);
+    if (v.length != field_def(field).length) return false;
+    for (std::size_t i = 0; i < v.length; ++i)
+        if (v.text[i] != 'X') return false;
     return true;
 }
 

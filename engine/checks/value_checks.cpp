@@ -101,11 +101,15 @@ std::size_t append_pair(std::size_t used, const char* text) {
 
 int in_list(const EntryList& list, const char* text) { return list_contains(list, text, std::strlen(text)); }
 
-int valid_entry(int field) { return in_list(field_def(field).list, field_value(field)); }
+int valid_entry(int field) {
+    const FieldText v = field_text(field);
+    return list_contains(field_def(field).list, v.text, v.length);
+}
 
 int num_in_range(int field, uint32_t low, uint32_t high) {
-    const char* v = field_value(field);
-    const std::size_t n = std::strlen(v);
+    const FieldText text = field_text(field);
+    const char* v = text.text;
+    const std::size_t n = text.length;
     if (n == 0 || n != field_def(field).length) return 0;
     // Only a text of digits alone can pass, so its value is read digit by digit; a value too
     // large for 32 bits stays above every bound instead of wrapping.
@@ -119,8 +123,9 @@ int num_in_range(int field, uint32_t low, uint32_t high) {
 }
 
 int text_len_ok(int field, uint32_t low, uint32_t high) {
-    const char* v = field_value(field);
-    const std::size_t n = std::strlen(v);
+    const FieldText text = field_text(field);
+    const char* v = text.text;
+    const std::size_t n = text.length;
     if (n < low || n > high) return 0;
     for (std::size_t i = 0; i < n; ++i)
         if (byte_at(v, i) < 0x20 || byte_at(v, i) > 0x7F) return 0;
@@ -128,8 +133,9 @@ int text_len_ok(int field, uint32_t low, uint32_t high) {
 }
 
 int decimal_in_range(int field, uint32_t low, uint32_t high) {
-    const char* v = field_value(field);
-    if (std::strlen(v) != 5) return 0;
+    const FieldText text = field_text(field);
+    const char* v = text.text;
+    if (text.length != 5) return 0;
     if (!is_digit(byte_at(v, 0)) || !is_digit(byte_at(v, 1)) || !is_digit(byte_at(v, 2)) || v[3] != '.' ||
         !is_digit(byte_at(v, 4)))
         return 0;
@@ -139,16 +145,21 @@ int decimal_in_range(int field, uint32_t low, uint32_t high) {
 
 int check_digit_ok(int field) {
     static constexpr unsigned weights[4] = {1, 3, 7, 9};  // 1, 3, 7, 9 repeating over the positions
-    const char* v = field_cut(field);
-    const std::size_t n = std::strlen(v);
+    const FieldText text = field_cut_text(field);
+    const char* v = text.text;
+    const std::size_t n = text.length;
+    if (n == 0 || n != field_def(field).length) return 0;
+    // One pass: every character a digit (or X among the first two), the weighted sum of all
+    // but the last, which is the check digit.
+    unsigned sum = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char c = byte_at(v, i);
-        if (!is_digit(c) && !(i < 2 && c == 'X')) return 0;
+        if (is_digit(c)) {
+            if (i + 1 < n) sum += weights[i % 4] * static_cast<unsigned>(c - '0');
+        } else if (!(i < 2 && c == 'X')) {
+            return 0;
+        }
     }
-    if (n == 0 || n != field_def(field).length) return 0;
-    unsigned sum = 0;
-    for (std::size_t i = 0; i + 1 < n; ++i)
-        if (v[i] != 'X') sum += weights[i % 4] * static_cast<unsigned>(v[i] - '0');
     const unsigned r = sum % 10;
     const char expected = static_cast<char>('0' + (r == 0 ? 0 : 10 - r));
     return v[n - 1] == expected ? 1 : 0;
@@ -242,7 +253,14 @@ double field_number(int field) {
 
 // Reads like atol, but a number beyond 32 bits saturates at the nearest 32-bit limit.
 int32_t field_long(int field) {
-    const char* v = field_cut(field);
+    const FieldText text = field_cut_text(field);
+    const char* v = text.text;
+    if (text.length <= 9 && is_digit(byte_at(v, 0))) {
+        // Leading digits, at most nine of them: no sign, no blank, and no value past 32 bits.
+        int32_t value = 0;
+        for (std::size_t k = 0; k < text.length && is_digit(byte_at(v, k)); ++k) value = value * 10 + (v[k] - '0');
+        return value;
+    }
     std::size_t i = 0;
     while (is_white(byte_at(v, i))) ++i;
     bool negative = false;
@@ -272,4 +290,7 @@ int chars_of_class(int field, int start, int count, const char* class_name) {
 
 int in_subject_list(const char* text) { return in_list(subject_list, text); }
 
-int subject_code_ok(int field) { return in_subject_list(field_value(field)); }
+int subject_code_ok(int field) {
+    const FieldText v = field_text(field);
+    return list_contains(subject_list, v.text, v.length);
+}

@@ -8,18 +8,48 @@
 #include "engine/run/fatal.h"
 #include "engine/run/switches.h"
 
+// Two open-addressing tables: one of the short entries by their packed characters, one of
+// the longer entries by hash and entry number. Each is at most half full, so every probe ends.
 struct ListIndex {
-    struct Slot {
+    struct LongSlot {
         uint32_t hash;
         uint32_t entry;  // entry number + 1; 0 marks a free slot
     };
-    uint32_t mask;  // slot count - 1, the slot count a power of two
-    Slot* slots;
+    uint32_t short_mask;   // slot count - 1, a power of two
+    uint64_t* short_keys;  // a short entry's packed characters with SHORT_MARK; 0 a free slot
+    uint32_t long_mask;
+    LongSlot* long_slots;  // null when the list has no long entry
 };
 
 namespace {
 
 constexpr uint32_t LARGEST_INDEXED_LIST = 1u << 29;
+constexpr std::size_t SHORT_TEXT = 7;
+constexpr uint64_t SHORT_MARK = uint64_t{1} << 63;  // above the seven characters' bytes
+
+// A text of at most seven characters without NUL packed into a number, character i at bits
+// 8i: two such texts are equal exactly when their numbers are, so a short entry is found in
+// its eight-byte slot without reading its text (which would cost two more dependent loads).
+// Packed in a register, never through memory. Returns false for a text holding a NUL, which
+// equals no entry (a C string).
+bool pack_short(const char* text, std::size_t length, uint64_t* key) {
+    uint64_t k = 0;
+    bool nul = false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        nul |= c == 0;
+        k |= uint64_t{c} << (8 * i);
+    }
+    *key = k | SHORT_MARK;
+    return !nul;
+}
+
+uint32_t key_hash(uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xFF51AFD7ED558CCDULL;
+    key ^= key >> 33;
+    return static_cast<uint32_t>(key);
+}
 
 uint32_t text_hash(const char* text, std::size_t length) {
     uint32_t hash = 2166136261u;
@@ -30,8 +60,12 @@ uint32_t text_hash(const char* text, std::size_t length) {
     return hash;
 }
 
+// The entry is exactly the length bytes of text. Compared character by character, so the
+// entry is never read past its NUL.
 bool same_text(const char* entry, const char* text, std::size_t length) {
-    return std::strlen(entry) == length && std::memcmp(entry, text, length) == 0;
+    for (std::size_t i = 0; i < length; ++i)
+        if (entry[i] != text[i] || entry[i] == '\0') return false;
+    return entry[length] == '\0';
 }
 
 [[noreturn]] void index_failure(std::size_t bytes) {
@@ -40,19 +74,37 @@ bool same_text(const char* entry, const char* text, std::size_t length) {
 }
 
 bool index_contains(const ListIndex& index, const EntryList& list, const char* text, std::size_t length) {
+    if (length <= SHORT_TEXT) {
+        uint64_t key;
+        if (!pack_short(text, length, &key)) return false;
+        for (uint32_t s = key_hash(key) & index.short_mask;; s = (s + 1) & index.short_mask) {
+            const uint64_t slot = index.short_keys[s];
+            if (slot == key) return true;
+            if (slot == 0) return false;
+        }
+    }
+    if (index.long_slots == nullptr) return false;
     const uint32_t hash = text_hash(text, length);
-    for (uint32_t s = hash & index.mask;; s = (s + 1) & index.mask) {
-        const ListIndex::Slot& slot = index.slots[s];
+    for (uint32_t s = hash & index.long_mask;; s = (s + 1) & index.long_mask) {
+        const ListIndex::LongSlot& slot = index.long_slots[s];
         if (slot.entry == 0) return false;
         if (slot.hash == hash && same_text(list.items[slot.entry - 1], text, length)) return true;
     }
+}
+
+// The slot count for n entries: a power of two, at least 8 and at least twice n.
+uint32_t slots_for(uint32_t n) {
+    uint32_t slots = 8;
+    while (slots < 2 * n) slots *= 2;
+    return slots;
 }
 
 }  // namespace
 
 void list_drop_index(EntryList& list) {
     if (list.index == nullptr) return;
-    std::free(list.index->slots);
+    std::free(list.index->short_keys);
+    std::free(list.index->long_slots);
     std::free(const_cast<ListIndex*>(list.index));
     list.index = nullptr;
 }
@@ -60,23 +112,39 @@ void list_drop_index(EntryList& list) {
 void list_build_index(EntryList& list) {
     list_drop_index(list);
     if (list.count == 0 || list.count > LARGEST_INDEXED_LIST) return;  // such lists are scanned
-    uint32_t slots = 8;
-    while (slots < 2 * list.count) slots *= 2;  // at most half full, so every probe ends
-    auto* index = static_cast<ListIndex*>(std::malloc(sizeof(ListIndex)));
+    uint32_t short_count = 0;
+    for (uint32_t i = 0; i < list.count; ++i)
+        if (std::strlen(list.items[i]) <= SHORT_TEXT) ++short_count;
+    const uint32_t long_count = list.count - short_count;
+    auto* index = static_cast<ListIndex*>(std::calloc(1, sizeof(ListIndex)));
     if (index == nullptr) index_failure(sizeof(ListIndex));
-    index->slots = static_cast<ListIndex::Slot*>(std::calloc(slots, sizeof(ListIndex::Slot)));
-    if (index->slots == nullptr) {
+    const uint32_t short_slots = slots_for(short_count);
+    index->short_mask = short_slots - 1;
+    index->short_keys = static_cast<uint64_t*>(std::calloc(short_slots, sizeof(uint64_t)));
+    const uint32_t long_slots = long_count == 0 ? 0 : slots_for(long_count);
+    index->long_mask = long_slots == 0 ? 0 : long_slots - 1;
+    if (long_slots != 0) index->long_slots = static_cast<ListIndex::LongSlot*>(std::calloc(long_slots, sizeof(ListIndex::LongSlot)));
+    if (index->short_keys == nullptr || (long_slots != 0 && index->long_slots == nullptr)) {
+        std::free(index->short_keys);
+        std::free(index->long_slots);
         std::free(index);
-        index_failure(std::size_t{slots} * sizeof(ListIndex::Slot));
+        index_failure(std::size_t{short_slots} * sizeof(uint64_t) + std::size_t{long_slots} * sizeof(ListIndex::LongSlot));
     }
-    index->mask = slots - 1;
     for (uint32_t i = 0; i < list.count; ++i) {
-        const std::size_t length = std::strlen(list.items[i]);
-        if (index_contains(*index, list, list.items[i], length)) continue;  // a repeated entry
-        const uint32_t hash = text_hash(list.items[i], length);
-        uint32_t s = hash & index->mask;
-        while (index->slots[s].entry != 0) s = (s + 1) & index->mask;
-        index->slots[s] = {hash, i + 1};
+        const char* text = list.items[i];
+        const std::size_t length = std::strlen(text);
+        if (index_contains(*index, list, text, length)) continue;  // a repeated entry
+        uint64_t key = 0;
+        if (length <= SHORT_TEXT && pack_short(text, length, &key)) {
+            uint32_t s = key_hash(key) & index->short_mask;
+            while (index->short_keys[s] != 0) s = (s + 1) & index->short_mask;
+            index->short_keys[s] = key;
+        } else {
+            const uint32_t hash = text_hash(text, length);
+            uint32_t s = hash & index->long_mask;
+            while (index->long_slots[s].entry != 0) s = (s + 1) & index->long_mask;
+            index->long_slots[s] = {hash, i + 1};
+        }
     }
     list.index = index;
 }

@@ -71,12 +71,13 @@ int rule_ignored(uint32_t rule) {
     return 0;
 }
 
-uint32_t dispatch_field(int index) {
-    const RunSettings& s = run_settings;
-    FLD& field = field_def(index);
-    if (s.only_selected ? field.selected != 1 : field.selected == 1) return 0;
+namespace {
 
-    const uint32_t rule = field.rule();
+// The field's finding (or, with -v, its line without one) in the chosen report style, and
+// its counts. Kept apart from dispatch_field, whose common case is a field without a finding.
+[[gnu::noinline]] uint32_t report_field(int index, uint32_t rule) {
+    const RunSettings& s = run_settings;
+    const FLD& field = field_def(index);
     const uint32_t threshold = s.warning_level;
 
     // The identifier is cut only for a finding that is written: rules never change the line,
@@ -125,4 +126,17 @@ uint32_t dispatch_field(int index) {
     }
     if (s.batch_mode || rule_severity >= threshold) ++warning_count;
     return 0;
+}
+
+}  // namespace
+
+uint32_t dispatch_field(int index) {
+    const RunSettings& s = run_settings;
+    const FLD& field = field_def(index);
+    if (s.only_selected ? field.selected != 1 : field.selected == 1) return 0;
+
+    const uint32_t rule = field.rule();
+    // A field without a finding writes nothing unless -v asks for every field.
+    if (rule == 0 && rule_severity == 0 && !s.verbose) return 0;
+    return report_field(index, rule);
 }

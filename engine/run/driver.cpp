@@ -236,6 +236,7 @@ void validate_fields() {
         current_field = count;
         return;
     }
+    views_begin_line();
     for (current_field = 0; current_field < count; ++current_field) {
         if (s.batch_mode) {
             const uint32_t result = dispatch_field(current_field);
@@ -244,6 +245,7 @@ void validate_fields() {
             dispatch_field(current_field);
         }
     }
+    views_end_line();
 }
 
 // The line loop. Returns with line_number one past the last line processed.

@@ -21,13 +21,16 @@ char part_buffer[VIEW_BUFFER_SIZE];
 
 bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+constexpr uint64_t ONES = 0x0101010101010101ULL;
+constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
+
 // Copies at most `limit` characters from line_buffer at `start`, stopping at a NUL or at the
 // end of the buffer, so no position or count can read outside line_buffer. The bound is
-// settled once, so the copy itself is one test a character.
-const char* copy_out(char* out, std::size_t start, std::size_t limit) {
+// settled once, so the copy itself is one test a character. Returns the length copied.
+std::size_t copy_out(char* out, std::size_t start, std::size_t limit) {
     if (start >= LINE_BUFFER_SIZE) {
         out[0] = '\0';
-        return out;
+        return 0;
     }
     if (limit > VIEW_BUFFER_SIZE - 1) limit = VIEW_BUFFER_SIZE - 1;
     if (limit > LINE_BUFFER_SIZE - start) limit = LINE_BUFFER_SIZE - start;
@@ -36,8 +39,6 @@ const char* copy_out(char* out, std::size_t start, std::size_t limit) {
     if constexpr (std::endian::native == std::endian::little) {
         // Eight characters at a time while they fit the limit; the first NUL in a word is its
         // lowest zero byte. Bytes copied past the NUL are never read, the NUL ends the text.
-        constexpr uint64_t ONES = 0x0101010101010101ULL;
-        constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
         while (n + sizeof(uint64_t) <= limit) {
             uint64_t word;
             std::memcpy(&word, from + n, sizeof word);
@@ -46,7 +47,7 @@ const char* copy_out(char* out, std::size_t start, std::size_t limit) {
             if (zeros != 0) {
                 n += static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
                 out[n] = '\0';
-                return out;
+                return n;
             }
             n += sizeof word;
         }
@@ -56,25 +57,134 @@ const char* copy_out(char* out, std::size_t start, std::size_t limit) {
         ++n;
     }
     out[n] = '\0';
-    return out;
+    return n;
 }
 
-const char* value_into(char* out, int index) {
+// The length of the text at line_buffer[start] if it ends (with a NUL) within `limit`
+// characters, or `limit` when it does not; `limit` never passes the end of line_buffer.
+std::size_t length_within(std::size_t start, std::size_t limit) {
+    const char* from = line_buffer + start;
+    std::size_t n = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (n + sizeof(uint64_t) <= LINE_BUFFER_SIZE - start) {
+            uint64_t word;
+            std::memcpy(&word, from + n, sizeof word);
+            const uint64_t zeros = (word - ONES) & ~word & HIGH_BITS;
+            if (zeros != 0) {
+                n += static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+                return n < limit ? n : limit;
+            }
+            n += sizeof word;
+            if (n >= limit) return limit;
+        }
+    }
+    while (n < limit && from[n] != '\0') ++n;
+    return n;
+}
+
+// ---- Views of the line being validated ------------------------------------------------------
+// While a line is open (views_begin_line to views_end_line) every field is looked at once: its
+// value and its cut are kept as a pointer and a length. A text that ends within its limit is
+// read where it stands in line_buffer; one that does not (a fixed-length field filled to its
+// end, or a value longer than the view's limit) is copied once into `kept_texts`. The texts
+// are exactly what the copying views give, and rules never change the line.
+constexpr std::size_t KEPT_TEXTS_SIZE = 2 * LINE_BUFFER_SIZE;
+
+uint64_t lines_opened = 0;
+char kept_texts[KEPT_TEXTS_SIZE];
+std::size_t kept_used = 0;
+
+// The text of at most `limit` characters at `start`, kept for the open line; false when it
+// must be copied into the view's own buffer instead (no room left for its copy).
+bool keep_view(KeptView& view, std::size_t start, std::size_t limit) {
+    if (start >= LINE_BUFFER_SIZE) {
+        view = {open_line, 0, ""};
+        return true;
+    }
+    if (limit > VIEW_BUFFER_SIZE - 1) limit = VIEW_BUFFER_SIZE - 1;
+    if (limit > LINE_BUFFER_SIZE - start) limit = LINE_BUFFER_SIZE - start;
+    const std::size_t n = length_within(start, limit);
+    if (n < limit || (start + n < LINE_BUFFER_SIZE && line_buffer[start + n] == '\0')) {
+        view = {open_line, static_cast<uint32_t>(n), line_buffer + start};
+        return true;
+    }
+    if (kept_used + n + 1 > KEPT_TEXTS_SIZE) return false;
+    char* copy = kept_texts + kept_used;
+    std::memcpy(copy, line_buffer + start, n);
+    copy[n] = '\0';
+    kept_used += n + 1;
+    view = {open_line, static_cast<uint32_t>(n), copy};
+    return true;
+}
+
+std::size_t value_limit(const FLD& f) {
+    return run_settings.input_format == FORMAT_FIXED ? f.length : VIEW_BUFFER_SIZE - 1;
+}
+
+// A view that is not kept yet: kept when a line is open and there is room, else copied.
+FieldText read_view(KeptView* kept, char* buffer, int index, std::size_t limit) {
     const FLD& f = field_def(index);
-    std::size_t limit = run_settings.input_format == FORMAT_FIXED ? f.length : VIEW_BUFFER_SIZE - 1;
-    return copy_out(out, f.position, limit);
+    if (open_line != 0 && static_cast<unsigned>(index) < KEPT_FIELDS) {
+        KeptView& view = kept[index];
+        if (view.line == open_line || keep_view(view, f.position, limit)) return {view.text, view.length};
+    }
+    const std::size_t n = copy_out(buffer, f.position, limit);
+    return {buffer, n};
 }
 
 }  // namespace
 
+uint64_t open_line = 0;
+KeptView kept_values[KEPT_FIELDS];
+KeptView kept_cuts[KEPT_FIELDS];
+
+// Opens the line: every field's value is taken at once (and its cut, where the value fits in
+// the field's length, since the cut then is the same text), so a rule's view is one load.
+void views_begin_line() {
+    open_line = ++lines_opened;  // 64 bits: never wraps, so a kept view never passes for a new one
+    kept_used = 0;
+    const std::size_t fields = field_count() < KEPT_FIELDS ? field_count() : KEPT_FIELDS;
+    const bool fixed = run_settings.input_format == FORMAT_FIXED;
+    for (std::size_t i = 0; i < fields; ++i) {
+        const FLD& f = active_kit.fields[i];
+        KeptView& value = kept_values[i];
+        if constexpr (std::endian::native == std::endian::little) {
+            // Most values end within their first sixteen characters: two words tell where.
+            const std::size_t start = f.position;
+            if (start + 2 * sizeof(uint64_t) <= LINE_BUFFER_SIZE) {
+                uint64_t word, word2;
+                std::memcpy(&word, line_buffer + start, sizeof word);
+                std::memcpy(&word2, line_buffer + start + sizeof word, sizeof word2);
+                const uint64_t zeros = (word - ONES) & ~word & HIGH_BITS;
+                const uint64_t zeros2 = (word2 - ONES) & ~word2 & HIGH_BITS;
+                const auto n = static_cast<uint32_t>(
+                    zeros != 0 ? std::countr_zero(zeros) / 8 : 8 + std::countr_zero(zeros2) / 8);
+                if ((zeros | zeros2) != 0 && (!fixed || n <= f.length)) {
+                    // Made once and stored twice: reading it back from the store just made
+                    // would wait for that store to finish.
+                    const KeptView view{open_line, n, line_buffer + start};
+                    value = view;
+                    if (n <= f.length) kept_cuts[i] = view;
+                    continue;
+                }
+            }
+        }
+        if (!keep_view(value, f.position, fixed ? f.length : VIEW_BUFFER_SIZE - 1)) continue;
+        if (value.length <= f.length) kept_cuts[i] = value;  // the rare way: values longer than a word
+    }
+}
+
+void views_end_line() { open_line = 0; }
+
+FieldText read_field_text(int index) { return read_view(kept_values, value_buffer, index, value_limit(field_def(index))); }
+
+FieldText read_field_cut_text(int index) { return read_view(kept_cuts, cut_buffer, index, field_def(index).length); }
+
 int default_variant_test(int variant) { return variant == 0 ? 1 : 0; }
 
-const char* field_value(int index) { return value_into(value_buffer, index); }
-const char* field_value2(int index) { return value_into(value2_buffer, index); }
-
-const char* field_cut(int index) {
-    const FLD& f = field_def(index);
-    return copy_out(cut_buffer, f.position, f.length);
+const char* field_value2(int index) {
+    if (const KeptView* view = kept_view(kept_values, index)) return view->text;
+    return read_view(kept_values, value2_buffer, index, value_limit(field_def(index))).text;
 }
 
 const char* field_part(int index, int start, int count) {
@@ -82,8 +192,9 @@ const char* field_part(int index, int start, int count) {
         part_buffer[0] = '\0';
         return part_buffer;
     }
-    return copy_out(part_buffer, std::size_t{field_def(index).position} + static_cast<std::size_t>(start),
+    copy_out(part_buffer, std::size_t{field_def(index).position} + static_cast<std::size_t>(start),
                     static_cast<std::size_t>(count));
+    return part_buffer;
 }
 
 int field_index(const char* name) {

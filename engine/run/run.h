@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 #include "engine/refdata/entry_list.h"
 
@@ -87,10 +88,27 @@ struct FieldRules {
     std::size_t count;
 };
 
+int rule_ignored(uint32_t rule);
 unsigned first_failing(const Rule* rules, std::size_t count);
 template <std::size_t N>
 unsigned first_failing(const Rule (&rules)[N]) {
     return first_failing(rules, N);
+}
+// The same protocol over a field's own table given as a template argument: every condition
+// is then a constant, so each is called directly and can be compiled into the rule function.
+template <const auto& rules, std::size_t... I>
+inline unsigned first_failing_in(std::index_sequence<I...>) {
+    extern uint32_t rule_severity;
+    rule_severity = 0;
+    unsigned found = 0;
+    (void)((rules[I].fails() && !rule_ignored(rules[I].number) &&
+            (rule_severity = rules[I].severity, found = rules[I].number, true)) ||
+           ...);
+    return found;
+}
+template <const auto& rules>
+inline unsigned first_failing() {
+    return first_failing_in<rules>(std::make_index_sequence<std::size(rules)>{});
 }
 
 // Compile-time proof that a field's rule list holds exactly the RuleTable rows of that field:
@@ -132,11 +150,59 @@ constexpr std::size_t VIEW_BUFFER_SIZE = 1024;
 
 extern char line_buffer[LINE_BUFFER_SIZE];
 
-const char* field_value(int index);
+// A view's text with its length.
+struct FieldText {
+    const char* text;
+    std::size_t length;
+};
+
+// What a view found on the open line: see views_begin_line.
+struct KeptView {
+    uint64_t line;  // the open line it was taken on
+    uint32_t length;
+    const char* text;
+};
+constexpr std::size_t KEPT_FIELDS = 64;  // fields past these are copied on every call
+extern uint64_t open_line;               // 0 while no line is open
+extern KeptView kept_values[KEPT_FIELDS];
+extern KeptView kept_cuts[KEPT_FIELDS];
+
+inline const KeptView* kept_view(const KeptView* kept, int index) {
+    if (open_line == 0 || static_cast<unsigned>(index) >= KEPT_FIELDS || kept[index].line != open_line) return nullptr;
+    return &kept[index];
+}
+
+FieldText read_field_text(int index);
+FieldText read_field_cut_text(int index);
+
+// field_value with its length.
+inline FieldText field_text(int index) {
+    if (const KeptView* view = kept_view(kept_values, index)) return {view->text, view->length};
+    return read_field_text(index);
+}
+// field_cut with its length.
+inline FieldText field_cut_text(int index) {
+    if (const KeptView* view = kept_view(kept_cuts, index)) return {view->text, view->length};
+    return read_field_cut_text(index);
+}
+inline const char* field_value(int index) { return field_text(index).text; }
+inline const char* field_cut(int index) { return field_cut_text(index).text; }
 const char* field_value2(int index);
-const char* field_cut(int index);
 const char* field_part(int index, int start, int count);
+// The character at `start` of the field's text, read on past its end as field_part reads
+// (field_part(index, start, 1)[0]): NUL for a negative start or outside line_buffer.
+inline char field_char(int index, int start) {
+    if (start < 0) return '\0';
+    const std::size_t at = std::size_t{field_def(index).position} + static_cast<std::size_t>(start);
+    return at < LINE_BUFFER_SIZE ? line_buffer[at] : '\0';
+}
 int field_index(const char* name);
+
+// Between these two calls a line is open: its fields and positions do not change, so each
+// view reads its field once and then answers from what it kept. Outside them every call of a
+// view copies afresh, whatever was written into line_buffer in between.
+void views_begin_line();
+void views_end_line();
 
 int split_csv(char* line);
 int split_tab(char* line);

@@ -128,8 +128,6 @@ void parse_switch(const char* argument) {
 
 }  // namespace
 
-int country_is(int n) { return n >= 1 && n <= 6 && run_settings.country[n] ? 1 : 0; }
-
 void write_usage() {
     const KitDescriptor& kit = kit_descriptor();
     std::fputs("QOVA Record Validation Program. \n", stderr);

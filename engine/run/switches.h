@@ -44,4 +44,4 @@ extern RunSettings run_settings;
 void parse_switches(int argc, char** argv);
 void batch_overrides();
 void write_usage();
-int country_is(int n);
+inline int country_is(int n) { return n >= 1 && n <= 6 && run_settings.country[n] ? 1 : 0; }

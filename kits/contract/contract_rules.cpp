@@ -22,9 +22,16 @@ namespace {
 
 // Characters k to m (1-based) of a field, read from its start and not stopped by its end.
 const char* chars(int field, int k, int m) { return field_part(field, k - 1, m - k + 1); }
-bool char_is(int field, int k, const char* text) { return std::strcmp(chars(field, k, k), text) == 0; }
-
-bool digit_at(int field, int k) { return between(chars(field, k, k), "0", "9"); }
+// Character k is the one-character text; "0" <= character k <= "9" in text order.
+template <std::size_t N>
+bool char_is(int field, int k, const char (&text)[N]) {
+    static_assert(N == 2, "one character");
+    return field_char(field, k - 1) == text[0];
+}
+bool digit_at(int field, int k) {
+    const char c = field_char(field, k - 1);
+    return c >= '0' && c <= '9';
+}
 
 bool cut_sorts_after(int field, const char* text) { return std::strcmp(field_cut(field), text) > 0; }
 bool cut_sorts_before(int field, const char* text) { return std::strcmp(field_cut(field), text) < 0; }
@@ -63,8 +70,8 @@ uint32_t endcon_as_number() { return static_cast<uint32_t>(field_long(ENDCON)); 
 
 // The field's date compared with fixed dates in day numbers; a field that is no date gives
 // the empty text, which is never the same day as a valid date.
-bool is_31_dec_9999(int field) { return date_diff(3, format_date(field), "31/12/9999") == 0; }
-bool is_after_31_jul_2005(int field) { return date_diff(3, format_date(field), "31/07/2005") > 0; }
+bool is_31_dec_9999(int field) { return date_diff_field(field, DateLiteral{"31/12/9999"}) == 0; }
+bool is_after_31_jul_2005(int field) { return date_diff_field(field, DateLiteral{"31/07/2005"}) > 0; }
 
 // ENDCON before STARTCON, both read as numbers: the order of compact dates.
 bool ends_before_start() { return endcon_as_number() < static_cast<uint32_t>(field_long(STARTCON)); }
@@ -315,38 +322,38 @@ static_assert(rules_match_table(ccprop3_rules, std::size(ccprop3_rules), rule_ca
 
 }  // namespace
 
-unsigned recid_rule() { return first_failing(recid_rules); }
-unsigned instid_rule() { return first_failing(instid_rules); }
-unsigned campid_rule() { return first_failing(campid_rules); }
-unsigned staffid_rule() { return first_failing(staffid_rules); }
-unsigned contid_rule() { return first_failing(contid_rules); }
-unsigned terms_rule() { return first_failing(terms_rules); }
-unsigned moemp_rule() { return first_failing(moemp_rules); }
-unsigned acempfun_rule() { return first_failing(acempfun_rules); }
-unsigned confte_rule() { return first_failing(confte_rules); }
-unsigned tchwlh_rule() { return first_failing(tchwlh_rules); }
-unsigned grade_rule() { return first_failing(grade_rules); }
-unsigned smph_rule() { return first_failing(smph_rules); }
-unsigned sobs_rule() { return first_failing(sobs_rules); }
-unsigned pscag_rule() { return first_failing(pscag_rules); }
-unsigned ssobs_rule() { return first_failing(ssobs_rules); }
-unsigned spoint_rule() { return first_failing(spoint_rules); }
-unsigned salref_rule() { return first_failing(salref_rules); }
-unsigned nhscon_rule() { return first_failing(nhscon_rules); }
-unsigned nhscongr_rule() { return first_failing(nhscongr_rules); }
-unsigned hspec_rule() { return first_failing(hspec_rules); }
-unsigned heijoint_rule() { return first_failing(heijoint_rules); }
-unsigned startcon_rule() { return first_failing(startcon_rules); }
-unsigned endcon_rule() { return first_failing(endcon_rules); }
-unsigned act1_rule() { return first_failing(act1_rules); }
-unsigned ccentre1_rule() { return first_failing(ccentre1_rules); }
-unsigned ccprop1_rule() { return first_failing(ccprop1_rules); }
-unsigned act2_rule() { return first_failing(act2_rules); }
-unsigned ccentre2_rule() { return first_failing(ccentre2_rules); }
-unsigned ccprop2_rule() { return first_failing(ccprop2_rules); }
-unsigned act3_rule() { return first_failing(act3_rules); }
-unsigned ccentre3_rule() { return first_failing(ccentre3_rules); }
-unsigned ccprop3_rule() { return first_failing(ccprop3_rules); }
+unsigned recid_rule() { return first_failing<recid_rules>(); }
+unsigned instid_rule() { return first_failing<instid_rules>(); }
+unsigned campid_rule() { return first_failing<campid_rules>(); }
+unsigned staffid_rule() { return first_failing<staffid_rules>(); }
+unsigned contid_rule() { return first_failing<contid_rules>(); }
+unsigned terms_rule() { return first_failing<terms_rules>(); }
+unsigned moemp_rule() { return first_failing<moemp_rules>(); }
+unsigned acempfun_rule() { return first_failing<acempfun_rules>(); }
+unsigned confte_rule() { return first_failing<confte_rules>(); }
+unsigned tchwlh_rule() { return first_failing<tchwlh_rules>(); }
+unsigned grade_rule() { return first_failing<grade_rules>(); }
+unsigned smph_rule() { return first_failing<smph_rules>(); }
+unsigned sobs_rule() { return first_failing<sobs_rules>(); }
+unsigned pscag_rule() { return first_failing<pscag_rules>(); }
+unsigned ssobs_rule() { return first_failing<ssobs_rules>(); }
+unsigned spoint_rule() { return first_failing<spoint_rules>(); }
+unsigned salref_rule() { return first_failing<salref_rules>(); }
+unsigned nhscon_rule() { return first_failing<nhscon_rules>(); }
+unsigned nhscongr_rule() { return first_failing<nhscongr_rules>(); }
+unsigned hspec_rule() { return first_failing<hspec_rules>(); }
+unsigned heijoint_rule() { return first_failing<heijoint_rules>(); }
+unsigned startcon_rule() { return first_failing<startcon_rules>(); }
+unsigned endcon_rule() { return first_failing<endcon_rules>(); }
+unsigned act1_rule() { return first_failing<act1_rules>(); }
+unsigned ccentre1_rule() { return first_failing<ccentre1_rules>(); }
+unsigned ccprop1_rule() { return first_failing<ccprop1_rules>(); }
+unsigned act2_rule() { return first_failing<act2_rules>(); }
+unsigned ccentre2_rule() { return first_failing<ccentre2_rules>(); }
+unsigned ccprop2_rule() { return first_failing<ccprop2_rules>(); }
+unsigned act3_rule() { return first_failing<act3_rules>(); }
+unsigned ccentre3_rule() { return first_failing<ccentre3_rules>(); }
+unsigned ccprop3_rule() { return first_failing<ccprop3_rules>(); }
 
 const FieldRules field_rules[FIELD_COUNT] = {
     {recid_rules, std::size(recid_rules)},       {instid_rules, std::size(instid_rules)},

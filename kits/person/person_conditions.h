@@ -23,12 +23,15 @@ inline bool northern_ireland() { return country_is(4) != 0; }
 // when the value ends before k. In a separated line the text after a value's end is the
 // next field's, so it is never read as this one's.
 inline const char* chars_from(int field, int k, int count) {
-    if (k < 1 || static_cast<std::size_t>(k) > std::strlen(field_value(field))) return "";
+    if (k < 1 || static_cast<std::size_t>(k) > field_text(field).length) return "";
     return field_part(field, k - 1, count);
 }
 
 // Character k of the value, counted from 1, or NUL past the value's end.
-inline char char_at(int field, int k) { return chars_from(field, k, 1)[0]; }
+inline char char_at(int field, int k) {
+    const FieldText v = field_text(field);
+    return k >= 1 && static_cast<std::size_t>(k) <= v.length ? v.text[k - 1] : '\0';
+}
 
 // Characters first to last (counted from 1) are all digits, tested from left to right, so a
 // value too short fails at its end.
@@ -49,14 +52,14 @@ inline bool letters_at(int field, int first, int last, char c) {
 
 // Days from the date literal (dd/mm/yyyy) to the field's date: positive when the field is
 // later. A field that is not a date formats as the empty text, which never gives 0.
-inline int days_after(int field, const char* date) { return date_diff(3, format_date(field), date); }
+inline int days_after(int field, DateLiteral date) { return date_diff_field(field, date); }
 
 inline bool is_31_12_9999(int field) { return days_after(field, "31/12/9999") == 0; }
-inline bool is_on(int field, const char* date) { return days_after(field, date) == 0; }
-inline bool before(int field, const char* date) { return days_after(field, date) < 0; }
-inline bool after(int field, const char* date) { return days_after(field, date) > 0; }
-inline bool on_or_before(int field, const char* date) { return days_after(field, date) <= 0; }
-inline bool on_or_after(int field, const char* date) { return days_after(field, date) >= 0; }
+inline bool is_on(int field, DateLiteral date) { return days_after(field, date) == 0; }
+inline bool before(int field, DateLiteral date) { return days_after(field, date) < 0; }
+inline bool after(int field, DateLiteral date) { return days_after(field, date) > 0; }
+inline bool on_or_before(int field, DateLiteral date) { return days_after(field, date) <= 0; }
+inline bool on_or_after(int field, DateLiteral date) { return days_after(field, date) >= 0; }
 
 inline bool compact_date(int field) { return is_compact_date(field) != 0; }
 

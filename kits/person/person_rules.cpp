@@ -20,11 +20,11 @@ bool institution_in_staffid() { return in_code_table(chars_from(STAFFID, 3, 4), 
 bool zeros_then_digits_in_staffid() { return letters_at(STAFFID, 3, 4, '0') && digits_at(STAFFID, 5, 6); }
 
 // The HQHELD values with which no subject (ACCDIS1, ACCDIS2) may be given.
-bool hqheld_has_no_subject() { return is_one_of(HQHELD, {"31", "32", "97", "98", "99", "XX"}); }
+bool hqheld_has_no_subject() { return is_one_of(HQHELD, "31", "32", "97", "98", "99", "XX"); }
 
 // LEDEST names where the person went: '01' to '15', '21', '22', '31' or '99'.
 bool ledest_is_leaving_destination() {
-    return num_in_range(LEDEST, 1, 15) || num_in_range(LEDEST, 21, 22) || is_one_of(LEDEST, {"31", "99"});
+    return num_in_range(LEDEST, 1, 15) || num_in_range(LEDEST, 21, 22) || is_one_of(LEDEST, "31", "99");
 }
 
 // The first two characters of UOA, compared as text, lie strictly between "00" and "12" or
@@ -75,7 +75,7 @@ constexpr Rule gender_rules[] = {
 static_assert(rules_match_table(gender_rules, std::size(gender_rules), rule_catalogue.data(), rule_catalogue.size(), 5));
 
 constexpr Rule nation_rules[] = {
-    {26863, 99, [] { return !valid_entry(NATION) || is_one_of(NATION, {"5826", "6826", "7826", "8826"}); }},
+    {26863, 99, [] { return !valid_entry(NATION) || is_one_of(NATION, "5826", "6826", "7826", "8826"); }},
 };
 static_assert(rules_match_table(nation_rules, std::size(nation_rules), rule_catalogue.data(), rule_catalogue.size(), 6));
 
@@ -89,7 +89,7 @@ static_assert(rules_match_table(ethnic_rules, std::size(ethnic_rules), rule_cata
 constexpr Rule natid1_rules[] = {
     {26867, 99, [] { return !valid_entry(NATID1); }},
     {26868, 99, [] { return wales() && is(NATID1, "X"); }},
-    {26869, 99, [] { return is_one_of(NATID2, {"B", "E", "I", "O", "S", "W"}) && is_one_of(NATID1, {"X", "R", "U"}); }},
+    {26869, 99, [] { return is_one_of(NATID2, "B", "E", "I", "O", "S", "W") && is_one_of(NATID1, "X", "R", "U"); }},
     {26870, 99, [] { return (england() || scotland() || northern_ireland()) && !is(NATID1, "X"); }},
 };
 static_assert(rules_match_table(natid1_rules, std::size(natid1_rules), rule_catalogue.data(), rule_catalogue.size(), 8));
@@ -97,7 +97,7 @@ static_assert(rules_match_table(natid1_rules, std::size(natid1_rules), rule_cata
 constexpr Rule natid2_rules[] = {
     {26871, 99, [] { return !valid_entry(NATID2); }},
     {26872, 99, [] { return !wales() && !is(NATID2, "X"); }},
-    {26873, 99, [] { return is_one_of(NATID1, {"X", "R", "U"}) && !is(NATID2, "X"); }},
+    {26873, 99, [] { return is_one_of(NATID1, "X", "R", "U") && !is(NATID2, "X"); }},
 };
 static_assert(rules_match_table(natid2_rules, std::size(natid2_rules), rule_catalogue.data(), rule_catalogue.size(), 9));
 
@@ -117,15 +117,15 @@ static_assert(rules_match_table(datefhei_rules, std::size(datefhei_rules), rule_
 
 constexpr Rule prevemp_rules[] = {
     {26878, 99, [] { return !valid_entry(PREVEMP); }},
-    {26899, 99, [] { return !is_x_fill(PREVHEI) && !is_one_of(PREVEMP, {"01", "21"}); }},
+    {26899, 99, [] { return !is_x_fill(PREVHEI) && !is_one_of(PREVEMP, "01", "21"); }},
 };
 static_assert(rules_match_table(prevemp_rules, std::size(prevemp_rules), rule_catalogue.data(), rule_catalogue.size(), 12));
 
 constexpr Rule prevhei_rules[] = {
-    {26879, 99, [] { return !valid_entry(PREVHEI) && !is_one_of(PREVHEI, {"XXXX", "4001"}); }},
+    {26879, 99, [] { return !valid_entry(PREVHEI) && !is_one_of(PREVHEI, "XXXX", "4001"); }},
     {26900, 99, [] {
-         return is_one_of(PREVEMP, {"02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "13", "14", "15",
-                                    "99", "XX"}) &&
+         return is_one_of(PREVEMP, "02", "03", "04", "05", "06", "07", "08", "09", "10", "11", "12", "13", "14", "15",
+                                    "99", "XX") &&
                 !is_x_fill(PREVHEI);
      }},
 };
@@ -194,29 +194,29 @@ constexpr Rule totsal_rules[] = {
 };
 static_assert(rules_match_table(totsal_rules, std::size(totsal_rules), rule_catalogue.data(), rule_catalogue.size(), 23));
 
-unsigned recid_rule() { return first_failing(recid_rules); }
-unsigned instid_rule() { return first_failing(instid_rules); }
-unsigned staffid_rule() { return first_failing(staffid_rules); }
-unsigned birthdte_rule() { return first_failing(birthdte_rules); }
-unsigned gender_rule() { return first_failing(gender_rules); }
-unsigned nation_rule() { return first_failing(nation_rules); }
-unsigned ethnic_rule() { return first_failing(ethnic_rules); }
-unsigned natid1_rule() { return first_failing(natid1_rules); }
-unsigned natid2_rule() { return first_failing(natid2_rules); }
-unsigned disabled_rule() { return first_failing(disabled_rules); }
-unsigned datefhei_rule() { return first_failing(datefhei_rules); }
-unsigned prevemp_rule() { return first_failing(prevemp_rules); }
-unsigned prevhei_rule() { return first_failing(prevhei_rules); }
-unsigned hqheld_rule() { return first_failing(hqheld_rules); }
-unsigned accdis1_rule() { return first_failing(accdis1_rules); }
-unsigned accdis2_rule() { return first_failing(accdis2_rules); }
-unsigned regbody_rule() { return first_failing(regbody_rules); }
-unsigned ablwelsh_rule() { return first_failing(ablwelsh_rules); }
-unsigned dateleft_rule() { return first_failing(dateleft_rules); }
-unsigned ledest_rule() { return first_failing(ledest_rules); }
-unsigned resact_rule() { return first_failing(resact_rules); }
-unsigned uoa_rule() { return first_failing(uoa_rules); }
-unsigned totsal_rule() { return first_failing(totsal_rules); }
+unsigned recid_rule() { return first_failing<recid_rules>(); }
+unsigned instid_rule() { return first_failing<instid_rules>(); }
+unsigned staffid_rule() { return first_failing<staffid_rules>(); }
+unsigned birthdte_rule() { return first_failing<birthdte_rules>(); }
+unsigned gender_rule() { return first_failing<gender_rules>(); }
+unsigned nation_rule() { return first_failing<nation_rules>(); }
+unsigned ethnic_rule() { return first_failing<ethnic_rules>(); }
+unsigned natid1_rule() { return first_failing<natid1_rules>(); }
+unsigned natid2_rule() { return first_failing<natid2_rules>(); }
+unsigned disabled_rule() { return first_failing<disabled_rules>(); }
+unsigned datefhei_rule() { return first_failing<datefhei_rules>(); }
+unsigned prevemp_rule() { return first_failing<prevemp_rules>(); }
+unsigned prevhei_rule() { return first_failing<prevhei_rules>(); }
+unsigned hqheld_rule() { return first_failing<hqheld_rules>(); }
+unsigned accdis1_rule() { return first_failing<accdis1_rules>(); }
+unsigned accdis2_rule() { return first_failing<accdis2_rules>(); }
+unsigned regbody_rule() { return first_failing<regbody_rules>(); }
+unsigned ablwelsh_rule() { return first_failing<ablwelsh_rules>(); }
+unsigned dateleft_rule() { return first_failing<dateleft_rules>(); }
+unsigned ledest_rule() { return first_failing<ledest_rules>(); }
+unsigned resact_rule() { return first_failing<resact_rules>(); }
+unsigned uoa_rule() { return first_failing<uoa_rules>(); }
+unsigned totsal_rule() { return first_failing<totsal_rules>(); }
 
 // Each field's rule list in record order, for tests that compare them with the rule table.
 const FieldRules field_rules[FIELD_COUNT] = {

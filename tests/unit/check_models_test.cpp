@@ -274,3 +274,47 @@ TEST(DateDiff, AgreesWithTheReadingByPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+static_assert(DateLiteral{"31/12/9999"}.order == day_number(31, 12, 9999));
+static_assert(DateLiteral{"99/99/9999"}.order == day_number(31, 12, 9999) + 1LL);
+static_assert(DateLiteral{"31/04/2004"}.order == -1 && DateLiteral{"1/1/2004"}.order == -1);
+
+// A date field against a fixed date, read from its day order (kept while the line is open),
+// gives what date_diff gives for the field's canonical text, and a text's order is the one
+// date_diff reads.
+TEST(DateDiffField, AgreesWithDateDiffOfTheCanonicalText) {
+    active_kit = contract::kit;
+    const uint32_t position = field_def(contract::STARTCON).position;
+    uint64_t state = 77;
+    auto next = [&] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<unsigned>(state >> 33);
+    };
+    auto random_text = [&] {
+        char text[16];
+        switch (next() % 4) {
+            case 0: std::snprintf(text, sizeof text, "%04u%02u%02u", 1890 + next() % 300, next() % 15, next() % 40); break;
+            case 1: std::snprintf(text, sizeof text, "%02u/%02u/%04u", next() % 40, next() % 15, 1890 + next() % 300); break;
+            case 2: std::snprintf(text, sizeof text, "%u-%u-%04u", next() % 40, next() % 15, 1890 + next() % 300); break;
+            default: std::snprintf(text, sizeof text, "%s", next() % 2 ? "99999999" : "99/99/9999"); break;
+        }
+        return std::string(text);
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const std::string field = random_text(), date = random_text();
+        EXPECT_EQ(date_text_order(date.c_str()), model_date(date).order) << date;
+        as_startcon(field);
+        const bool open = round % 2 == 0;
+        if (open) views_begin_line();
+        const int expected = date_diff(3, format_date(contract::STARTCON), date.c_str());
+        for (int again = 0; again < 2; ++again)
+            ASSERT_EQ(date_diff_field(contract::STARTCON, date.c_str()), expected) << field << " " << date;
+        if (open) views_end_line();
+    }
+    field_def(contract::STARTCON).position = position;
+    test_kit::activate();
+}
+
+}  // namespace

@@ -33,7 +33,7 @@ TEST(FieldViewModel, ViewsCopyUpToTheirLimitTheNulOrTheBufferEnd) {
         if (round % 5 == 0) std::memset(line_buffer, 'z', LINE_BUFFER_SIZE);  // no NUL at all
         FLD& f = field_def(1);
         f.position = next() % 3 == 0 ? static_cast<uint32_t>(LINE_BUFFER_SIZE - next() % 40) : next() % LINE_BUFFER_SIZE;
-        f.length = next() % 30;
+        f.length = round % 7 == 0 ? 1000 + next() % 1000 : next() % 30;  // some longer than a view holds
         run_settings.input_format = round % 2 == 0 ? FORMAT_CSV : FORMAT_FIXED;
         const std::size_t value_limit = run_settings.input_format == FORMAT_FIXED ? f.length : VIEW_BUFFER_SIZE - 1;
         ASSERT_EQ(field_value(1), model_copy(f.position, value_limit)) << round;
@@ -42,6 +42,18 @@ TEST(FieldViewModel, ViewsCopyUpToTheirLimitTheNulOrTheBufferEnd) {
         const int start = static_cast<int>(next() % 20), count = static_cast<int>(next() % 40);
         ASSERT_EQ(field_part(1, start, count), count == 0 ? std::string() : model_copy(f.position + static_cast<std::size_t>(start), static_cast<std::size_t>(count)))
             << round;
+        // The same views while the line is open: taken once, asked again, with their lengths.
+        views_begin_line();
+        for (int again = 0; again < 2; ++again) {
+            const FieldText value = field_text(1), cut = field_cut_text(1);
+            ASSERT_EQ(std::string(value.text, value.length), model_copy(f.position, value_limit)) << round;
+            ASSERT_EQ(value.text[value.length], '\0') << round;
+            ASSERT_EQ(field_value2(1), model_copy(f.position, value_limit)) << round;
+            ASSERT_EQ(std::string(cut.text, cut.length), model_copy(f.position, f.length)) << round;
+            ASSERT_EQ(cut.text[cut.length], '\0') << round;
+            ASSERT_EQ(field_char(1, start), model_copy(f.position + static_cast<std::size_t>(start), 1)[0]) << round;
+        }
+        views_end_line();
     }
     run_settings.input_format = format;
     std::memset(line_buffer, 0, LINE_BUFFER_SIZE);
