@@ -252,22 +252,10 @@ int split_csv_plain(char* line, std::size_t length) {
         length >= LINE_BUFFER_SIZE)
         return split_quoted(line, fields, [](int k, char* start) { mark_field(k, start); });
     mark_field(0, line);
-    int found = 1;
+    // Plain locals only: nothing here has its address taken, so the NUL bytes stored into the
+    // line cannot be taken for changes to them.
     FLD* field = &field_def(1);
-    // Ends the fields at the commas of one block's mask; true once the last field has started,
-    // which runs to the end of the line, commas and all (with no quote in the line there is no
-    // closing quote to remove).
-    auto end_fields = [&](uint64_t bits, std::size_t block) {
-        while (bits != 0) {
-            const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(bits));
-            bits &= bits - 1;
-            line[at] = '\0';
-            field->position = static_cast<uint32_t>(at + 1);
-            ++field;
-            if (++found == fields) return true;
-        }
-        return false;
-    };
+    FLD* const last = &field_def(fields - 1);
     char rest[BLOCK];
     for (std::size_t block = 0; block < length; block += BLOCK) {
         const char* from = line + block;
@@ -276,9 +264,17 @@ int split_csv_plain(char* line, std::size_t length) {
             std::memcpy(rest, from, length - block);
             from = rest;
         }
-        if (end_fields(comma_bits(from), block)) return fields;
+        for (uint64_t bits = comma_bits(from); bits != 0; bits &= bits - 1) {
+            const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(bits));
+            line[at] = '\0';
+            field->position = static_cast<uint32_t>(at + 1);
+            // The last field runs to the end of the line, commas and all; with no quote in the
+            // line there is no closing quote to remove.
+            if (field == last) return fields;
+            ++field;
+        }
     }
-    return found;
+    return static_cast<int>(field - active_kit.fields);
 }
 
 int split_tab(char* line) {
