@@ -12,14 +12,26 @@ inline constexpr auto QUOTED_SPLIT_STOP = [] {
     return stop;
 }();
 
-// The splitter's pass from p on, where p lies in the column that `found` - 1 columns before
-// it have already ended and inside tells whether p is inside quotes. A caller that has split
-// a stretch of plain characters and commas itself may hand the rest over here at any
-// character outside quotes. text is the start of the whole text.
+// Splits text into at most max_columns columns and calls column(k, start) for the start of
+// each, k from 0. A column may be enclosed in double quotes, which are removed, and then hold
+// commas; a closing quote must be followed by a comma, a line end or the end of the text, or
+// the split stops with -1. Once the last column has started it runs to the end of the text,
+// and a quote ending it is removed. Returns the number of columns found, or -1; ended_inside
+// tells whether the text ended inside quotes.
 template <typename OnColumn>
-int split_quoted_from(char* text, char* p, bool inside, int found, int max_columns, OnColumn& column,
-                      bool* ended_inside) {
-    for (; found < max_columns; ++p) {
+int split_quoted(char* text, int max_columns, OnColumn column, bool* ended_inside = nullptr) {
+    bool inside = false;
+    int found = 1;
+    if (ended_inside != nullptr) *ended_inside = false;
+    if (text[0] == '"') {
+        text[0] = '\0';
+        column(0, text + 1);
+        inside = true;
+    } else {
+        column(0, text);
+        if (text[0] == '\0') return 1;
+    }
+    for (char* p = text + (inside ? 1 : 0); found < max_columns; ++p) {
         while (!QUOTED_SPLIT_STOP[static_cast<unsigned char>(*p)]) ++p;  // plain characters need no test
         if (*p == '\0') break;
         if (*p == '"') {
@@ -51,23 +63,4 @@ int split_quoted_from(char* text, char* p, bool inside, int found, int max_colum
     }
     if (ended_inside != nullptr) *ended_inside = inside;
     return found;
-}
-
-// Splits text into at most max_columns columns and calls column(k, start) for the start of
-// each, k from 0. A column may be enclosed in double quotes, which are removed, and then hold
-// commas; a closing quote must be followed by a comma, a line end or the end of the text, or
-// the split stops with -1. Once the last column has started it runs to the end of the text,
-// and a quote ending it is removed. Returns the number of columns found, or -1; ended_inside
-// tells whether the text ended inside quotes.
-template <typename OnColumn>
-int split_quoted(char* text, int max_columns, OnColumn column, bool* ended_inside = nullptr) {
-    if (ended_inside != nullptr) *ended_inside = false;
-    if (text[0] == '"') {
-        text[0] = '\0';
-        column(0, text + 1);
-        return split_quoted_from(text, text + 1, true, 1, max_columns, column, ended_inside);
-    }
-    column(0, text);
-    if (text[0] == '\0') return 1;
-    return split_quoted_from(text, text, false, 1, max_columns, column, ended_inside);
 }
