@@ -28,7 +28,6 @@ private:
     bool fill();
     std::size_t find(unsigned char c) const;
 
-
     static constexpr std::size_t BUFFER_SIZE = 1 << 16;
     std::FILE* file_ = nullptr;
     unsigned char buffer_[BUFFER_SIZE];

@@ -212,12 +212,11 @@ void mark_field(int k, char* start) { field_def(k).position = static_cast<uint32
 
 constexpr std::size_t BLOCK = 64;  // the characters whose commas one 64-bit mask holds
 
-// Bit j set where text[j] is a comma, for the 64 characters from text: eight per word, each
-// word's byte mask gathered into eight bits by one multiplication (the partial products all
-// fall on distinct bits, so none carries into another).
+// Bit j set where text[j] is a comma, for the 64 characters from text. One flag byte per
+// character first (a loop that compilers turn into vector compares), then each word of eight
+// flags gathered into eight bits by one multiplication: its partial products all fall on
+// distinct bits, so none carries into another.
 uint64_t comma_bits(const char* text) {
-    // One flag byte per character first (a loop that compilers turn into vector compares),
-    // then each word of flags gathered into eight bits.
     unsigned char flags[BLOCK];
     for (std::size_t i = 0; i < BLOCK; ++i) flags[i] = text[i] == ',' ? 1 : 0;
     auto byte_bits = [&flags](std::size_t w) {
