@@ -1,4 +1,5 @@
 // The run driver: start-up, the line loop and the end of the run, the same in every kit.
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,7 @@ char record_id[6];
 // The text length of the current line when the character scan found it plain and free of
 // double quotes, so that the comma split needs no look of its own; -1 otherwise.
 int32_t plain_length = -1;
+bool plain_split = false;  // this line was split by the plain comma split
 // Whether the character scan found every character of the current line from 0x20 to 0x7F.
 bool line_plain = false;
 
@@ -201,7 +203,19 @@ void structure_error_count(const char* format) {
     structure_error(message_buffer);
 }
 
+// Copies the start of a field's text, at most size - 1 characters and no more than the field
+// is long, as copy_cut(out, size, field_cut(index)) would.
+void copy_field_start(char* out, std::size_t size, int index) {
+    const FLD& f = field_def(index);
+    const std::size_t limit = std::min<std::size_t>(size - 1, f.length);
+    std::size_t i = 0;
+    for (; i < limit && f.position + i < LINE_BUFFER_SIZE && line_buffer[f.position + i] != '\0'; ++i)
+        out[i] = line_buffer[f.position + i];
+    for (; i < size; ++i) out[i] = '\0';
+}
+
 void split_line() {
+    plain_split = false;
     if (line_length == 0) {
         std::snprintf(message_buffer, MESSAGE_SIZE, MSG_ZERO_LENGTH, static_cast<unsigned long>(line_number));
         structure_error(message_buffer);
@@ -212,18 +226,19 @@ void split_line() {
     switch (run_settings.input_format) {
         case FORMAT_TAB:
             split_tab(line_buffer);
-            copy_cut(record_id, sizeof record_id, field_cut(0));
+            copy_field_start(record_id, sizeof record_id, 0);
             break;
         case FORMAT_FIXED:
             fields_found = line_plain ? split_fixed_plain(line_buffer) : split_fixed(line_buffer);
-            copy_cut(record_id, sizeof record_id, field_cut(0));
+            copy_field_start(record_id, sizeof record_id, 0);
             if (fields_found < count && record_id[2] == '0') structure_error_count(MSG_ONLY_FULL_FIELDS);
             break;
         default:
-            fields_found = plain_length >= 0 ? split_csv_plain(line_buffer, static_cast<std::size_t>(plain_length))
+            plain_split = plain_length >= 0;
+            fields_found = plain_split ? split_csv_plain(line_buffer, static_cast<std::size_t>(plain_length))
                                              : split_csv(line_buffer);
             if (fields_found == -1) structure_error(MSG_MISPLACED_QUOTE);
-            copy_cut(record_id, sizeof record_id, field_cut(0));
+            copy_field_start(record_id, sizeof record_id, 0);
             if (fields_found < count && record_id[2] == '0') structure_error_count(MSG_ONLY_FIELDS);
             break;
     }
@@ -236,7 +251,7 @@ void validate_fields() {
         current_field = count;
         return;
     }
-    views_begin_line();
+    views_begin_line(plain_split);
     for (current_field = 0; current_field < count; ++current_field) {
         if (s.batch_mode) {
             const uint32_t result = dispatch_field(current_field);

@@ -1,5 +1,6 @@
 // The current data line, the three splitters that mark its fields in place, and the views
 // through which rules read a field. Views copy into static buffers of their own.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -91,6 +92,12 @@ std::size_t length_within(std::size_t start, std::size_t limit) {
 constexpr std::size_t KEPT_TEXTS_SIZE = 2 * LINE_BUFFER_SIZE;
 
 uint64_t lines_opened = 0;
+
+// The end (the NUL) of each field's text as the last plain comma split found it, and for how
+// many fields; views_begin_line takes lengths from them when the driver says they are this
+// line's.
+uint32_t split_ends[KEPT_FIELDS + 1];
+int split_ends_known = 0;
 char kept_texts[KEPT_TEXTS_SIZE];
 std::size_t kept_used = 0;
 
@@ -140,12 +147,25 @@ KeptView kept_cuts[KEPT_FIELDS];
 
 // Opens the line: every field's value is taken at once (and its cut, where the value fits in
 // the field's length, since the cut then is the same text), so a rule's view is one load.
-void views_begin_line() {
+void views_begin_line(bool after_plain_split) {
     open_line = ++lines_opened;  // 64 bits: never wraps, so a kept view never passes for a new one
     kept_used = 0;
     const std::size_t fields = field_count() < KEPT_FIELDS ? field_count() : KEPT_FIELDS;
     const bool fixed = run_settings.input_format == FORMAT_FIXED;
-    for (std::size_t i = 0; i < fields; ++i) {
+    std::size_t i = 0;
+    if (after_plain_split && !fixed) {
+        // Each value stands in place and ends where the split put its NUL.
+        const auto known = std::min(static_cast<std::size_t>(split_ends_known), fields);
+        for (; i < known; ++i) {
+            const FLD& f = active_kit.fields[i];
+            const uint32_t length = split_ends[i] - f.position;
+            if (length > VIEW_BUFFER_SIZE - 1) break;  // longer than a view: the general way
+            const KeptView view{open_line, length, line_buffer + f.position};
+            kept_values[i] = view;
+            if (length <= f.length) kept_cuts[i] = view;
+        }
+    }
+    for (; i < fields; ++i) {
         const FLD& f = active_kit.fields[i];
         KeptView& value = kept_values[i];
         if constexpr (std::endian::native == std::endian::little) {
@@ -247,10 +267,14 @@ int split_csv(char* line) {
 
 int split_csv_plain(char* line, std::size_t length) {
     const int fields = static_cast<int>(field_count());
+    split_ends_known = 0;
     if (std::endian::native != std::endian::little || line != line_buffer || fields <= 1 ||
         length >= LINE_BUFFER_SIZE)
         return split_quoted(line, fields, [](int k, char* start) { mark_field(k, start); });
     mark_field(0, line);
+    // Where each field's text ends (its NUL), for the views; kept for the kit's fields only.
+    const bool keep_ends = static_cast<std::size_t>(fields) <= KEPT_FIELDS;
+    uint32_t* end = split_ends;
     // Plain locals only: nothing here has its address taken, so the NUL bytes stored into the
     // line cannot be taken for changes to them.
     FLD* field = &field_def(1);
@@ -267,13 +291,22 @@ int split_csv_plain(char* line, std::size_t length) {
             const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(bits));
             line[at] = '\0';
             field->position = static_cast<uint32_t>(at + 1);
+            *end++ = static_cast<uint32_t>(at);
             // The last field runs to the end of the line, commas and all; with no quote in the
             // line there is no closing quote to remove.
-            if (field == last) return fields;
+            if (field == last) {
+                *end = static_cast<uint32_t>(length);
+                if (keep_ends) split_ends_known = fields;
+                return fields;
+            }
             ++field;
+            if (!keep_ends) end = split_ends;  // ends are not kept: the array is only scratch
         }
     }
-    return static_cast<int>(field - active_kit.fields);
+    *end = static_cast<uint32_t>(length);
+    const int found = static_cast<int>(field - active_kit.fields);
+    if (keep_ends) split_ends_known = found;
+    return found;
 }
 
 int split_tab(char* line) {

@@ -1,7 +1,9 @@
 // The word-wise comma split of lines without quotes against the character-wise quoted splitter,
 // on random lines of commas, blanks, letters and NUL bytes up to the longest line a read gives,
 // with bytes left behind the line's end: the same count, positions and buffer afterwards. And
-// the blank-only trim of plain fixed-length lines against the general one.
+// the blank-only trim of plain fixed-length lines against the general one. After the plain
+// split the views, which take the values' lengths from the split, read what the copying views
+// read.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -89,9 +91,24 @@ void sweep(uint64_t seed) {
         const Split expected = reference_split(image);
         expect_same(engine_split(image, [] { return split_csv(line_buffer); }), expected, "split_csv", round);
         const std::size_t length = std::strlen(image.data());
-        if (std::memchr(image.data(), '"', length) == nullptr)
+        if (std::memchr(image.data(), '"', length) == nullptr) {
             expect_same(engine_split(image, [length] { return split_csv_plain(line_buffer, length); }), expected,
                         "split_csv_plain", round);
+            // The views of the line just split, once copied and once from the split's field ends.
+            std::vector<std::string> values, cuts;
+            for (uint32_t f = 0; f < field_count(); ++f) {
+                values.emplace_back(field_value(static_cast<int>(f)));
+                cuts.emplace_back(field_cut(static_cast<int>(f)));
+            }
+            views_begin_line(true);
+            for (uint32_t f = 0; f < field_count(); ++f) {
+                const FieldText value = field_text(static_cast<int>(f));
+                ASSERT_EQ(std::string(value.text, value.length), values[f]) << "field " << f << ", round " << round;
+                ASSERT_EQ(value.text[value.length], '\0') << "field " << f << ", round " << round;
+                ASSERT_EQ(field_cut(static_cast<int>(f)), cuts[f]) << "field " << f << ", round " << round;
+            }
+            views_end_line();
+        }
     }
     for (uint32_t f = 0; f < field_count(); ++f) field_def(static_cast<int>(f)).position = table[f];
 }
