@@ -9,13 +9,6 @@ namespace {
 
 constexpr std::size_t ENTRY_SIZE = 6;
 
-uint64_t hash(uint64_t key) {
-    key ^= key >> 33;
-    key *= 0xff51afd7ed558ccdULL;
-    key ^= key >> 33;
-    return key;
-}
-
 // The text's number, or 0 when it is empty or longer than a code can be.
 uint64_t pack(const char* text, std::size_t limit) {
     std::size_t n = 0;
@@ -30,19 +23,32 @@ uint64_t pack(const char* text, std::size_t limit) {
 
 }  // namespace
 
+// Fibonacci hashing: the top bits of the key times 2^64 over the golden ratio, one
+// multiplication that spreads codes differing in any character over the whole table.
+uint64_t CodeSet::slot_of(uint64_t key) const { return (key * 0x9E3779B97F4A7C15ULL) >> shift_; }
+
+namespace {
+
+}  // namespace
+
 CodeSet::CodeSet(CodeTable table) {
     std::size_t count = 0;
     while (table[count][0] != '\0') ++count;
     std::size_t capacity = 16;
-    while (capacity < 2 * count) capacity *= 2;
+    unsigned bits = 4;
+    while (capacity < 2 * count) {
+        capacity *= 2;
+        ++bits;
+    }
     slots_.assign(capacity, 0);
     mask_ = capacity - 1;
+    shift_ = 64 - bits;
     for (std::size_t i = 0; i < count; ++i) {
         // An entry matches the text of its bytes up to its first NUL; an entry of six
         // characters without one matches no text.
         const uint64_t key = pack(table[i], ENTRY_SIZE);
         if (key == 0) continue;
-        for (uint64_t slot = hash(key) & mask_;; slot = (slot + 1) & mask_) {
+        for (uint64_t slot = slot_of(key);; slot = (slot + 1) & mask_) {
             if (slots_[slot] == key) break;
             if (slots_[slot] == 0) {
                 slots_[slot] = key;
@@ -52,10 +58,18 @@ CodeSet::CodeSet(CodeTable table) {
     }
 }
 
-int CodeSet::contains(const char* text) const {
-    const uint64_t key = pack(text, ENTRY_SIZE);
+int CodeSet::contains(const char* text) const { return contains_key(pack(text, ENTRY_SIZE)); }
+
+int CodeSet::contains(const FieldText& text) const {
+    if (text.length == 0 || text.length >= ENTRY_SIZE) return 0;
+    uint64_t key = 0;
+    for (std::size_t i = 0; i < text.length; ++i) key |= uint64_t{static_cast<unsigned char>(text.text[i])} << (8 * i);
+    return contains_key(key);
+}
+
+int CodeSet::contains_key(uint64_t key) const {
     if (key == 0) return 0;
-    for (uint64_t slot = hash(key) & mask_;; slot = (slot + 1) & mask_) {
+    for (uint64_t slot = slot_of(key);; slot = (slot + 1) & mask_) {
         if (slots_[slot] == key) return 1;
         if (slots_[slot] == 0) return 0;
     }

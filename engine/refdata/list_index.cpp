@@ -1,5 +1,6 @@
 // The lookup index of a complete list: an open-addressing hash table of entry numbers, built
 // once after loading, so that a lookup costs the same whatever the length of the list.
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@ struct ListIndex {
         uint32_t entry;  // entry number + 1; 0 marks a free slot
     };
     uint32_t short_mask;   // slot count - 1, a power of two
+    uint32_t short_shift;  // 64 - log2 of the slot count
     uint64_t* short_keys;  // a short entry's packed characters with SHORT_MARK; 0 a free slot
     uint32_t long_mask;
     LongSlot* long_slots;  // null when the list has no long entry
@@ -44,11 +46,10 @@ bool pack_short(const char* text, std::size_t length, uint64_t* key) {
     return !nul;
 }
 
-uint32_t key_hash(uint64_t key) {
-    key ^= key >> 33;
-    key *= 0xFF51AFD7ED558CCDULL;
-    key ^= key >> 33;
-    return static_cast<uint32_t>(key);
+// Fibonacci hashing: the top bits of the key times 2^64 over the golden ratio, one
+// multiplication that spreads codes differing in any character over the whole table.
+uint32_t first_short_slot(const ListIndex& index, uint64_t key) {
+    return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> index.short_shift);
 }
 
 uint32_t text_hash(const char* text, std::size_t length) {
@@ -77,7 +78,7 @@ bool index_contains(const ListIndex& index, const EntryList& list, const char* t
     if (length <= SHORT_TEXT) {
         uint64_t key;
         if (!pack_short(text, length, &key)) return false;
-        for (uint32_t s = key_hash(key) & index.short_mask;; s = (s + 1) & index.short_mask) {
+        for (uint32_t s = first_short_slot(index, key);; s = (s + 1) & index.short_mask) {
             const uint64_t slot = index.short_keys[s];
             if (slot == key) return true;
             if (slot == 0) return false;
@@ -120,6 +121,7 @@ void list_build_index(EntryList& list) {
     if (index == nullptr) index_failure(sizeof(ListIndex));
     const uint32_t short_slots = slots_for(short_count);
     index->short_mask = short_slots - 1;
+    index->short_shift = static_cast<uint32_t>(64 - std::countr_zero(short_slots));
     index->short_keys = static_cast<uint64_t*>(std::calloc(short_slots, sizeof(uint64_t)));
     const uint32_t long_slots = long_count == 0 ? 0 : slots_for(long_count);
     index->long_mask = long_slots == 0 ? 0 : long_slots - 1;
@@ -136,7 +138,7 @@ void list_build_index(EntryList& list) {
         if (index_contains(*index, list, text, length)) continue;  // a repeated entry
         uint64_t key = 0;
         if (length <= SHORT_TEXT && pack_short(text, length, &key)) {
-            uint32_t s = key_hash(key) & index->short_mask;
+            uint32_t s = first_short_slot(*index, key);
             while (index->short_keys[s] != 0) s = (s + 1) & index->short_mask;
             index->short_keys[s] = key;
         } else {

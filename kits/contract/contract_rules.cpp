@@ -48,7 +48,7 @@ const CodeSet other_activities{other_activity_codes};
 const CodeSet campuses{campus_codes};
 const CodeSet institutions{institution_numbers};
 
-bool is_other_activity(int field) { return in_code_table(field_value(field), other_activities) == 1; }
+bool is_other_activity(int field) { return other_activities.contains(field_text(field)) == 1; }
 bool every_activity_is_other() {
     return is_other_activity(ACT1) && is_other_activity(ACT2) && is_other_activity(ACT3);
 }
