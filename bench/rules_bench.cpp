@@ -27,7 +27,8 @@ void rule_of_field(benchmark::State& state, Kit kit, const char* format) {
 BENCHMARK_CAPTURE(rule_of_field, contract_csv, Kit::contract, "csv")->DenseRange(0, 31);
 BENCHMARK_CAPTURE(rule_of_field, person_csv, Kit::person, "csv")->DenseRange(0, 22);
 
-// Every field of a record through dispatch_field, the error report going nowhere.
+// Every field of a record through dispatch_field on the opened line, the error report going
+// nowhere.
 void dispatch_record(benchmark::State& state, Kit kit, const char* format) {
     const auto records = bench::split_samples(kit, format);
     std::FILE* sink = std::fopen("/dev/null", "w");
@@ -35,8 +36,10 @@ void dispatch_record(benchmark::State& state, Kit kit, const char* format) {
     std::size_t n = 0;
     for (auto _ : state) {
         bench::restore(records[n]);
+        views_begin_line();  // as the line loop opens every line it validates
         for (current_field = 0; current_field < static_cast<int>(field_count()); ++current_field)
             benchmark::DoNotOptimize(dispatch_field(current_field));
+        views_end_line();
         n = n + 1 == records.size() ? 0 : n + 1;
     }
     error_file = nullptr;
