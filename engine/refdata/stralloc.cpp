@@ -64,8 +64,10 @@ const char* stralloc(const char* text) {
         current_used += n;
     }
     std::memcpy(copy, text, n);
-    std::snprintf(trace, sizeof trace, "stralloc: %s", copy);
-    debug_print(trace, 9);
+    if (run_settings.debug_level >= 9) {  // the trace is written only at level 9, so only then made
+        std::snprintf(trace, sizeof trace, "stralloc: %s", copy);
+        debug_print(trace, 9);
+    }
     return copy;
 }
 

@@ -1,5 +1,6 @@
 // The valid-entry file: every line's code is filed under the field its first column names.
 #include <cstdio>
+#include <cstring>
 
 #include "engine/refdata/code_file.h"
 #include "engine/run/files.h"
@@ -14,9 +15,24 @@ constexpr const char* MSG_LOADING = "Loading Valid Entries\n";
 constexpr const char* MSG_FINISHED =
     "Finished Reading %lu Valid Entries.\nValid Entries need %lu bytes of memory. %lu Reallocations were made\n\n";
 
+// The field of the last line's first column: the file lists a field's codes one after
+// another, so the next line most often names the same field. Forgotten at every load.
+char last_name[sizeof(FLD::name) + 1];
+int last_index = -1;
+
 // A first column that names no field (the header line among them) files under field 0.
 void file_valid_entry(const char* abbrev, const char* code) {
-    list_add(field_def(field_index(abbrev)).list, code);
+    int index;
+    if (std::strlen(abbrev) >= sizeof last_name) {
+        index = field_index(abbrev);
+    } else {
+        if (last_index < 0 || std::strcmp(abbrev, last_name) != 0) {
+            last_index = field_index(abbrev);
+            std::memcpy(last_name, abbrev, std::strlen(abbrev) + 1);
+        }
+        index = last_index;
+    }
+    list_add(field_def(index).list, code);
 }
 
 }  // namespace
@@ -31,6 +47,7 @@ void load_valid_entries() {
     }
     if (!batch) std::fputs(MSG_LOADING, stdout);
     load_stats = LoadStats{};
+    last_index = -1;
     read_code_file(file, name, file_valid_entry);
     for (uint32_t i = 0; i < field_count(); ++i) {
         EntryList& list = field_def(static_cast<int>(i)).list;
