@@ -9,6 +9,10 @@
 #include "engine/run/fatal.h"
 #include "engine/run/switches.h"
 
+constexpr unsigned RECENT_BITS = 3;
+constexpr std::size_t RECENT_KEYS = std::size_t{1} << RECENT_BITS;
+constexpr uint32_t LARGE_TABLE_SLOTS = 1024;  // 8 KB of slots: more than a few such fill the first-level cache
+
 // Two open-addressing tables: one of the short entries by their packed characters, one of
 // the longer entries by hash and entry number. Each is at most half full, so every probe ends.
 struct ListIndex {
@@ -21,6 +25,11 @@ struct ListIndex {
     uint64_t* short_keys;  // a short entry's packed characters with SHORT_MARK; 0 a free slot
     uint32_t long_mask;
     LongSlot* long_slots;  // null when the list has no long entry
+    // Short entries found lately, by the top bits of their hash, for a table too large to
+    // stay in the processor's cache: a data file names the same few codes again and again,
+    // and this one line stays in the cache where the large table's slots would not.
+    bool keeps_recent;
+    mutable uint64_t recent[RECENT_KEYS];
 };
 
 namespace {
@@ -78,9 +87,14 @@ bool index_contains(const ListIndex& index, const EntryList& list, const char* t
     if (length <= SHORT_TEXT) {
         uint64_t key;
         if (!pack_short(text, length, &key)) return false;
+        const auto recent = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - RECENT_BITS));
+        if (index.keeps_recent && index.recent[recent] == key) return true;
         for (uint32_t s = first_short_slot(index, key);; s = (s + 1) & index.short_mask) {
             const uint64_t slot = index.short_keys[s];
-            if (slot == key) return true;
+            if (slot == key) {
+                if (index.keeps_recent) index.recent[recent] = key;
+                return true;
+            }
             if (slot == 0) return false;
         }
     }
@@ -122,6 +136,7 @@ void list_build_index(EntryList& list) {
     const uint32_t short_slots = slots_for(short_count);
     index->short_mask = short_slots - 1;
     index->short_shift = static_cast<uint32_t>(64 - std::countr_zero(short_slots));
+    index->keeps_recent = short_slots > LARGE_TABLE_SLOTS;
     index->short_keys = static_cast<uint64_t*>(std::calloc(short_slots, sizeof(uint64_t)));
     const uint32_t long_slots = long_count == 0 ? 0 : slots_for(long_count);
     index->long_mask = long_slots == 0 ? 0 : long_slots - 1;
