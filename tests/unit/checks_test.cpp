@@ -55,6 +55,41 @@ TEST_F(Checks, InListGivesTheSameAnswerThroughTheIndex) {
     list_release(list);
 }
 
+// The index against the scan, on small and large lists of short (packed) and long texts, the
+// empty text among them, asked twice (a large list keeps what it found lately), and with
+// texts that hold a NUL inside their length.
+TEST_F(Checks, IndexAnswersAsTheScanForEveryKindOfText) {
+    uint64_t state = 5;
+    auto next = [&] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<unsigned>(state >> 33);
+    };
+    auto random_text = [&] {
+        std::string t;
+        const unsigned length = next() % 13;
+        for (unsigned k = 0; k < length; ++k) t += "AB01X~"[next() % 6];
+        return t;
+    };
+    for (const int entries : {5, 3000}) {
+        EntryList indexed{};
+        std::vector<std::string> texts;
+        for (int i = 0; i < entries; ++i) {
+            texts.push_back(random_text());
+            list_add(indexed, texts.back().c_str());
+        }
+        list_build_index(indexed);
+        const EntryList scanned{indexed.count, indexed.capacity, indexed.items, nullptr};
+        for (int round = 0; round < 20000; ++round) {
+            std::string probe = next() % 2 ? texts[next() % texts.size()] : random_text();
+            if (next() % 10 == 0 && !probe.empty()) probe[next() % probe.size()] = '\0';
+            for (int again = 0; again < 2; ++again)
+                ASSERT_EQ(list_contains(indexed, probe.data(), probe.size()), list_contains(scanned, probe.data(), probe.size()))
+                    << entries << " entries, probe of " << probe.size() << " characters, round " << round;
+        }
+        list_release(indexed);
+    }
+}
+
 TEST_F(Checks, ValidEntryReadsTheWholeValueAgainstTheFieldsOwnList) {
     fields[CAMPID].list = list_of(a_entries);
     put(CAMPID, "A10");  // longer than the one-character field: the whole value is compared
