@@ -187,6 +187,19 @@ void views_begin_line(bool after_plain_split) {
                     if (n <= f.length) kept_cuts[i] = view;
                     continue;
                 }
+                if (fixed && f.length <= 2 * sizeof(uint64_t) && kept_used + 2 * sizeof(uint64_t) < KEPT_TEXTS_SIZE) {
+                    // A fixed-length field filled to its end, its text followed by the next
+                    // field's: both words copied out whole, the NUL put after the field.
+                    char* copy = kept_texts + kept_used;
+                    std::memcpy(copy, &word, sizeof word);
+                    std::memcpy(copy + sizeof word, &word2, sizeof word2);
+                    copy[f.length] = '\0';
+                    kept_used += f.length + 1;
+                    const KeptView view{open_line, f.length, copy};
+                    value = view;
+                    kept_cuts[i] = view;
+                    continue;
+                }
             }
         }
         if (!keep_view(value, f.position, fixed ? f.length : VIEW_BUFFER_SIZE - 1)) continue;
