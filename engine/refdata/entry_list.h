@@ -41,5 +41,8 @@ void list_drop_index(EntryList& list);
 void list_release(EntryList& list);
 
 // 1 when the text (length bytes) equals one of the list's entries exactly: the answer of a
-// linear scan in list order, found through the index when the list has one.
-int list_contains(const EntryList& list, const char* text, std::size_t length);
+// linear scan in list order, found through the index when the list has one. Inline, in
+// engine/refdata/list_index.h, which this header includes at its end.
+inline int list_contains(const EntryList& list, const char* text, std::size_t length);
+
+#include "engine/refdata/list_index.h"

@@ -1,65 +1,20 @@
-// The lookup index of a complete list: an open-addressing hash table of entry numbers, built
-// once after loading, so that a lookup costs the same whatever the length of the list.
+// Building the lookup index of a complete list once after loading, and the lookups that are
+// not compiled inline: a lookup costs the same whatever the length of the list.
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/refdata/entry_list.h"
+#include "engine/refdata/list_index.h"
 #include "engine/run/fatal.h"
 #include "engine/run/switches.h"
 
-constexpr unsigned RECENT_BITS = 3;
-constexpr std::size_t RECENT_KEYS = std::size_t{1} << RECENT_BITS;
-constexpr uint32_t LARGE_TABLE_SLOTS = 1024;  // 8 KB of slots: more than a few such fill the first-level cache
-
-// Two open-addressing tables: one of the short entries by their packed characters, one of
-// the longer entries by hash and entry number. Each is at most half full, so every probe ends.
-struct ListIndex {
-    struct LongSlot {
-        uint32_t hash;
-        uint32_t entry;  // entry number + 1; 0 marks a free slot
-    };
-    uint32_t short_mask;   // slot count - 1, a power of two
-    uint32_t short_shift;  // 64 - log2 of the slot count
-    uint64_t* short_keys;  // a short entry's packed characters with SHORT_MARK; 0 a free slot
-    uint32_t long_mask;
-    LongSlot* long_slots;  // null when the list has no long entry
-    // Short entries found lately, by the top bits of their hash, for a table too large to
-    // stay in the processor's cache: a data file names the same few codes again and again,
-    // and this one line stays in the cache where the large table's slots would not.
-    bool keeps_recent;
-    mutable uint64_t recent[RECENT_KEYS];
-};
+using namespace list_index;
 
 namespace {
 
 constexpr uint32_t LARGEST_INDEXED_LIST = 1u << 29;
-constexpr std::size_t SHORT_TEXT = 7;
-constexpr uint64_t SHORT_MARK = uint64_t{1} << 63;  // above the seven characters' bytes
-
-// A text of at most seven characters without NUL packed into a number, character i at bits
-// 8i: two such texts are equal exactly when their numbers are, so a short entry is found in
-// its eight-byte slot without reading its text (which would cost two more dependent loads).
-// Packed in a register, never through memory. Returns false for a text holding a NUL, which
-// equals no entry (a C string).
-bool pack_short(const char* text, std::size_t length, uint64_t* key) {
-    uint64_t k = 0;
-    bool nul = false;
-    for (std::size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        nul |= c == 0;
-        k |= uint64_t{c} << (8 * i);
-    }
-    *key = k | SHORT_MARK;
-    return !nul;
-}
-
-// Fibonacci hashing: the top bits of the key times 2^64 over the golden ratio, one
-// multiplication that spreads codes differing in any character over the whole table.
-uint32_t first_short_slot(const ListIndex& index, uint64_t key) {
-    return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> index.short_shift);
-}
 
 uint32_t text_hash(const char* text, std::size_t length) {
     uint32_t hash = 2166136261u;
@@ -86,17 +41,7 @@ bool same_text(const char* entry, const char* text, std::size_t length) {
 bool index_contains(const ListIndex& index, const EntryList& list, const char* text, std::size_t length) {
     if (length <= SHORT_TEXT) {
         uint64_t key;
-        if (!pack_short(text, length, &key)) return false;
-        const auto recent = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - RECENT_BITS));
-        if (index.keeps_recent && index.recent[recent] == key) return true;
-        for (uint32_t s = first_short_slot(index, key);; s = (s + 1) & index.short_mask) {
-            const uint64_t slot = index.short_keys[s];
-            if (slot == key) {
-                if (index.keeps_recent) index.recent[recent] = key;
-                return true;
-            }
-            if (slot == 0) return false;
-        }
+        return pack_short(text, length, &key) && short_key_in_index(index, key);
     }
     if (index.long_slots == nullptr) return false;
     const uint32_t hash = text_hash(text, length);
@@ -166,7 +111,7 @@ void list_build_index(EntryList& list) {
     list.index = index;
 }
 
-int list_contains(const EntryList& list, const char* text, std::size_t length) {
+int list_contains_any(const EntryList& list, const char* text, std::size_t length) {
     if (list.index != nullptr) return index_contains(*list.index, list, text, length) ? 1 : 0;
     for (uint32_t i = 0; i < list.count; ++i)
         if (same_text(list.items[i], text, length)) return 1;

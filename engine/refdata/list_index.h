@@ -1,0 +1,90 @@
+// The lookup index of a complete list (built by list_build_index in list_index.cpp). Its
+// layout is here so that the lookup of a short text, by far the most common, compiles into
+// the check that asks it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/refdata/entry_list.h"
+
+namespace list_index {
+
+constexpr std::size_t SHORT_TEXT = 7;
+constexpr uint64_t SHORT_MARK = uint64_t{1} << 63;  // above the seven characters' bytes
+constexpr unsigned RECENT_BITS = 3;
+constexpr std::size_t RECENT_KEYS = std::size_t{1} << RECENT_BITS;
+constexpr uint32_t LARGE_TABLE_SLOTS = 1024;  // 8 KB of slots: more than a few such fill the first-level cache
+
+}  // namespace list_index
+
+// Two open-addressing tables: one of the short entries by their packed characters, one of
+// the longer entries by hash and entry number. Each is at most half full, so every probe ends.
+struct ListIndex {
+    struct LongSlot {
+        uint32_t hash;
+        uint32_t entry;  // entry number + 1; 0 marks a free slot
+    };
+    uint32_t short_mask;   // slot count - 1, a power of two
+    uint32_t short_shift;  // 64 - log2 of the slot count
+    uint64_t* short_keys;  // a short entry's packed characters with SHORT_MARK; 0 a free slot
+    uint32_t long_mask;
+    LongSlot* long_slots;  // null when the list has no long entry
+    // Short entries found lately, by the top bits of their hash, for a table too large to
+    // stay in the processor's cache: a data file names the same few codes again and again,
+    // and this one line stays in the cache where the large table's slots would not.
+    bool keeps_recent;
+    mutable uint64_t recent[list_index::RECENT_KEYS];
+};
+
+namespace list_index {
+
+// A text of at most seven characters without NUL packed into a number, character i at bits
+// 8i: two such texts are equal exactly when their numbers are, so a short entry is found in
+// its eight-byte slot without reading its text (which would cost two more dependent loads).
+// Packed in a register, never through memory. Returns false for a text holding a NUL, which
+// equals no entry (a C string).
+inline bool pack_short(const char* text, std::size_t length, uint64_t* key) {
+    uint64_t k = 0;
+    bool nul = false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        nul |= c == 0;
+        k |= uint64_t{c} << (8 * i);
+    }
+    *key = k | SHORT_MARK;
+    return !nul;
+}
+
+// Fibonacci hashing: the top bits of the key times 2^64 over the golden ratio, one
+// multiplication that spreads codes differing in any character over the whole table.
+inline uint32_t first_short_slot(const ListIndex& index, uint64_t key) {
+    return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> index.short_shift);
+}
+
+
+// A short text's key among the list's short entries.
+inline bool short_key_in_index(const ListIndex& index, uint64_t key) {
+    const auto recent = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - RECENT_BITS));
+    if (index.keeps_recent && index.recent[recent] == key) return true;
+    for (uint32_t s = first_short_slot(index, key);; s = (s + 1) & index.short_mask) {
+        const uint64_t slot = index.short_keys[s];
+        if (slot == key) {
+            if (index.keeps_recent) index.recent[recent] = key;
+            return true;
+        }
+        if (slot == 0) return false;
+    }
+}
+
+}  // namespace list_index
+
+// Every other lookup: a long text, or a list without index.
+int list_contains_any(const EntryList& list, const char* text, std::size_t length);
+
+inline int list_contains(const EntryList& list, const char* text, std::size_t length) {
+    uint64_t key;
+    if (list.index != nullptr && length <= list_index::SHORT_TEXT)
+        return list_index::pack_short(text, length, &key) && list_index::short_key_in_index(*list.index, key) ? 1 : 0;
+    return list_contains_any(list, text, length);
+}
