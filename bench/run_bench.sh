@@ -11,8 +11,10 @@
 #
 # Every run has -q and -e0 (no error limit, so a faulty file is read to its end). Times are
 # processor seconds (user and system) of the best of BENCH_REPEAT runs (default 3): on a busy
-# machine they move far less than wall times. Rows, per kit, on comma-separated and
-# fixed-length input, clean and with 5% faulty records:
+# machine they move far less than wall times. Every ratio of two times is the median over
+# BENCH_REPEAT pairs of runs, the two commands run in turn, so that a change in the machine's
+# speed meets both sides of a pair. Rows, per kit, on comma-separated and fixed-length input,
+# clean and with 5% faulty records:
 #   rec/s       records per second of a full run
 #   full/-z     time of a full run over a run with -z (read, test and split only)
 #   -z/wc       time of the -z run over "wc -l" on the same file
@@ -43,15 +45,37 @@ gen() { # kit records format faulty file
         --refdata "$build/refdata" >"$5"
 }
 
-# Processor seconds of the best of $repeat runs of a command (its output discarded).
+# Processor seconds of one run of a command (its output discarded).
+cpu_time() {
+    "$build/tools/run_usage" "$work/usage.txt" "$@" >/dev/null 2>&1 || true
+    awk '{ print $2 }' "$work/usage.txt"
+}
+
+# Processor seconds of the best of $repeat runs of a command.
 best_time() {
     local best="" t i
     for ((i = 0; i < repeat; i++)); do
-        "$build/tools/run_usage" "$work/usage.txt" "$@" >/dev/null 2>&1 || true
-        t=$(awk '{ print $2 }' "$work/usage.txt")
+        t=$(cpu_time "$@")
         best=$(awk -v a="$t" -v b="$best" 'BEGIN { print (b == "" || a < b) ? a : b }')
     done
     awk -v t="$best" 'BEGIN { printf "%.4f", t }'
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else printf "%.2f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# The median over $repeat pairs of the time of command A over command B, the two run in turn,
+# so that a change of the machine's speed during the benchmark touches both sides of a pair.
+# Usage: paired_ratio A-words... -- B-words...
+paired_ratio() {
+    local a=() b=() i ta tb
+    while [ "$1" != -- ]; do a+=("$1"); shift; done
+    shift
+    b=("$@")
+    for ((i = 0; i < repeat; i++)); do
+        ta=$(cpu_time "${a[@]}")
+        tb=$(cpu_time "${b[@]}")
+        awk -v a="$ta" -v b="$tb" 'BEGIN { if (b > 0) print a / b }'
+    done | median
 }
 
 # Peak resident memory in kilobytes of a command: the least of $repeat runs, since the same run
@@ -91,7 +115,6 @@ echo "QOVA kit benchmark: $records records a run, processor seconds, best of $re
 echo
 printf '%-6s %-6s %-7s %12s %9s %9s %10s %10s %10s\n' kit format faulty rec/s full/-z -z/wc full_s z_s wc_s
 
-declare -A full_time
 for kit in 71062 71052; do
     for format in csv fixed; do
         switch=""
@@ -102,10 +125,11 @@ for kit in 71062 71052; do
             full=$(best_time "$build/$kit" "$file" -q -e0 $switch)
             z=$(best_time "$build/$kit" "$file" -q -e0 -z $switch)
             wc=$(best_time wc -l "$file")
-            full_time[$kit-$format-$faulty]=$full
             rate=$(awk -v n="$records" -v t="$full" 'BEGIN { printf "%.0f", n / t }')
+            full_z=$(paired_ratio "$build/$kit" "$file" -q -e0 $switch -- "$build/$kit" "$file" -q -e0 -z $switch)
+            z_wc=$(paired_ratio "$build/$kit" "$file" -q -e0 -z $switch -- wc -l "$file")
             printf '%-6s %-6s %-7s %12s %9s %9s %10s %10s %10s\n' "$kit" "$format" "$faulty%" "$rate" \
-                "$(ratio "$full" "$z")" "$(ratio "$z" "$wc")" "$full" "$z" "$wc"
+                "$full_z" "$z_wc" "$full" "$z" "$wc"
             [ "$format-$faulty" = csv-0 ] || rm -f "$file"
         done
     done
@@ -119,16 +143,20 @@ for kit in 71062 71052; do
     head -n "$small" "$clean" >"$work/$kit-small.txt"
     mem_small=$(peak_kb "$build/$kit" "$work/$kit-10k.txt" -q -e0)
     mem_full=$(peak_kb "$build/$kit" "$clean" -q -e0)
-    t_small=$(best_time "$build/$kit" "$work/$kit-small.txt" -q -e0)
-    scale=$(ratio "${full_time[$kit-csv-0]}" "$t_small")
+    scale=$(paired_ratio "$build/$kit" "$clean" -q -e0 -- "$build/$kit" "$work/$kit-small.txt" -q -e0)
 
-    cp "$work/${kit}va.csv" "$work/${kit}va.shipped"
-    t_shipped=$(best_time "$build/$kit" "$clean" -q -e0)
-    big_valid_entries "$work/${kit}va.shipped" "$work/${kit}va.csv"
-    t_big=$(best_time "$build/$kit" "$clean" -q -e0)
-    mv "$work/${kit}va.shipped" "$work/${kit}va.csv"
+    # The same records run in a folder whose valid-entry file has 10,000 codes per field, and
+    # in the folder of the shipped files; both through the same small shell, which changes
+    # folder and then becomes the kit.
+    mkdir -p "$work/big"
+    cp "$work"/*.bin "$work"/*.csv "$work/big/"
+    big_valid_entries "$work/${kit}va.csv" "$work/big/${kit}va.csv"
+    in_folder=(sh -c 'cd "$1" && shift && exec "$@"' sh)
+    big=$(paired_ratio "${in_folder[@]}" "$work/big" "$build/$kit" "$clean" -q -e0 -- \
+        "${in_folder[@]}" "$work" "$build/$kit" "$clean" -q -e0)
+    rm -rf "$work/big"
 
     printf '%-6s %12s %12s %9s %14s %14s\n' "$kit" "$mem_small" "$mem_full" "$(ratio "$mem_full" "$mem_small")" \
-        "$scale" "$(ratio "$t_big" "$t_shipped")"
+        "$scale" "$big"
     rm -f "$clean" "$work/$kit-10k.txt" "$work/$kit-small.txt"
 done
