@@ -163,10 +163,16 @@ struct ParseAnswer {
 };
 RecentAnswers<ParseAnswer> recent_parses;
 
+// Eight digits: the compact form yyyymmdd, which matches no other form (they hold separators).
+bool is_compact_text(const char* v, std::size_t length) {
+    if (length != 8) return false;
+    for (std::size_t i = 0; i < 8; ++i)
+        if (!is_digit(v[i])) return false;
+    return true;
+}
+
 ParseAnswer parse_text(const char* v, std::size_t length) {
-    // Eight digits match the compact pattern and none of the others, which hold separators.
-    bool compact = length == 8;
-    for (std::size_t i = 0; compact && i < 8; ++i) compact = is_digit(v[i]);
+    const bool compact = is_compact_text(v, length);
     bool matched = compact;
     for (std::size_t i = 0; !matched && i < std::size(date_patterns); ++i)
         if (date_pattern_lengths[i] == length && match_pattern(v, date_patterns[i])) {
@@ -265,20 +271,13 @@ long long order_of_parts(int day, int month, int year) {
     return is_special(day, month, year) ? day_number(31, 12, 9999) + 1LL : day_number(day, month, year);
 }
 
-// The compact form yyyymmdd read at once: eight digits match no other form.
-bool is_compact_text(const FieldText& v) {
-    if (v.length != 8) return false;
-    for (std::size_t i = 0; i < 8; ++i)
-        if (!is_digit(v.text[i])) return false;
-    return true;
-}
 
 }  // namespace
 
 long long read_field_date_order(int field) {
     const FieldText v = field_text(field);
     long long order = -1;
-    if (is_compact_text(v)) {
+    if (is_compact_text(v.text, v.length)) {
         const auto d = [&v](int i) { return v.text[i] - '0'; };
         order = order_of_parts(d(6) * 10 + d(7), d(4) * 10 + d(5), d(0) * 1000 + d(1) * 100 + d(2) * 10 + d(3));
     } else {
@@ -290,9 +289,10 @@ long long read_field_date_order(int field) {
     return order;
 }
 
-int date_diff_field(int field, const char* date) {
-    return static_cast<int>(field_date_order(field) - date_order(diff_date_of(diff_b, date)));
-}
+int date_diff_field(int field, const char* date) { return static_cast<int>(field_date_order(field) - date_text_order(date)); }
 
 // Exactly eight digits (the pattern "nnnnnnnn") that parse as a valid date.
-int is_compact_date(int field) { return is_compact_text(field_text(field)) && field_date_order(field) >= 0 ? 1 : 0; }
+int is_compact_date(int field) {
+    const FieldText v = field_text(field);
+    return is_compact_text(v.text, v.length) && field_date_order(field) >= 0 ? 1 : 0;
+}

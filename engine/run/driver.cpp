@@ -55,13 +55,18 @@ bool is_white(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 uint32_t now() { return static_cast<uint32_t>(std::time(nullptr)); }
 
-// Copies a text cut to size - 1 characters; the rest of out is cleared, so a short text
-// never leaves characters of an earlier one behind it.
-void copy_cut(char* out, std::size_t size, const char* text) {
+// Copies the start of a field's text as its cut gives it (field_cut), at most size - 1
+// characters; the rest of out is cleared, so a short text never leaves characters of an
+// earlier one behind it.
+void copy_field_start(char* out, std::size_t size, int index) {
+    const FLD& f = field_def(index);
+    const std::size_t limit = std::min<std::size_t>(size - 1, f.length);
     std::size_t i = 0;
-    for (; i + 1 < size && text[i] != '\0'; ++i) out[i] = text[i];
+    for (; i < limit && f.position + i < LINE_BUFFER_SIZE && line_buffer[f.position + i] != '\0'; ++i)
+        out[i] = line_buffer[f.position + i];
     for (; i < size; ++i) out[i] = '\0';
 }
+
 
 void write_banner() {
     const KitDescriptor& kit = kit_descriptor();
@@ -203,17 +208,6 @@ void structure_error_count(const char* format) {
     structure_error(message_buffer);
 }
 
-// Copies the start of a field's text, at most size - 1 characters and no more than the field
-// is long, as copy_cut(out, size, field_cut(index)) would.
-void copy_field_start(char* out, std::size_t size, int index) {
-    const FLD& f = field_def(index);
-    const std::size_t limit = std::min<std::size_t>(size - 1, f.length);
-    std::size_t i = 0;
-    for (; i < limit && f.position + i < LINE_BUFFER_SIZE && line_buffer[f.position + i] != '\0'; ++i)
-        out[i] = line_buffer[f.position + i];
-    for (; i < size; ++i) out[i] = '\0';
-}
-
 void split_line() {
     plain_split = false;
     if (line_length == 0) {
@@ -304,7 +298,7 @@ void run_lines() {
             scan_characters_one_by_one(end);  // the text of the line ends at its first NUL, here
         }
         split_line();
-        if (line_number == 1) copy_cut(institution_id, sizeof institution_id, field_cut(1));
+        if (line_number == 1) copy_field_start(institution_id, sizeof institution_id, 1);
         if (s.batch_mode && s.batch_number != 0) write_batch_prefix();
         validate_fields();
 
