@@ -13,6 +13,7 @@
 #include "engine/report/run_records.h"
 #include "engine/report/settings_store.h"
 #include "engine/run/fatal.h"
+#include "engine/run/char_blocks.h"
 #include "engine/run/files.h"
 #include "engine/run/line_reader.h"
 #include "engine/run/plain_split.h"
@@ -50,6 +51,10 @@ int32_t plain_length = -1;
 bool plain_split = false;  // this line was split by the plain comma split
 // Whether the character scan found every character of the current line from 0x20 to 0x7F.
 bool line_plain = false;
+// The commas of the current line as the character scan found them, when the input is
+// comma-separated.
+uint32_t comma_positions[COMMA_ROOM];
+std::size_t commas_found = 0;
 
 bool is_white(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -119,86 +124,20 @@ void scan_characters_one_by_one(uint32_t length) {
     }
 }
 
-// The test and checksum of 64 characters, written as one simple loop of byte operations that
-// compilers turn into vector operations: high gathers every byte (a byte from 0x80 up sets its
-// high bit), low keeps the high bit while every byte is 0x20 or above (or 0xA0 or above, which
-// high catches), folded is the XOR of all bytes, blanks the parity of the blanks in its low bit,
-// quotes nonzero when a double quote is among them.
-struct BlockSums {
-    unsigned char high = 0, low = 0xFF, folded = 0, blanks = 0, quotes = 0;
-};
-
-void sum_block(const unsigned char* p, BlockSums& sums) {
-    unsigned char high = 0, low = 0xFF, folded = 0, blanks = 0, quotes = 0;
-    for (std::size_t k = 0; k < 64; ++k) {
-        const unsigned char c = p[k];
-        high = static_cast<unsigned char>(high | c);
-        low = static_cast<unsigned char>(low & static_cast<unsigned char>(c + 0x60));
-        folded = static_cast<unsigned char>(folded ^ c);
-        blanks = static_cast<unsigned char>(blanks ^ (c == ' ' ? 1 : 0));
-        quotes = static_cast<unsigned char>(quotes | (c == '"' ? 1 : 0));
-    }
-    sums.high = static_cast<unsigned char>(sums.high | high);
-    sums.low = static_cast<unsigned char>(sums.low & low);
-    sums.folded = static_cast<unsigned char>(sums.folded ^ folded);
-    sums.blanks = static_cast<unsigned char>(sums.blanks ^ blanks);
-    sums.quotes = static_cast<unsigned char>(sums.quotes | quotes);
-}
-
-// The same test and checksum as one by one, a block of 64 and then a word of eight characters
-// at a time, with no effect of its own: true when every character is from 0x20 to 0x7F, and
-// then sum is the line's part of the checksum. In such a line the only white space is the
-// blank (every other white-space character is below 0x20), so the checksum is the XOR of all
-// characters with the blanks taken out again. The same pass tells whether the line holds a
-// double quote.
-bool scan_plain_characters(uint32_t length, uint8_t& sum, bool& quoted) {
-    constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
-    constexpr uint64_t LOW_SEVEN = 0x7F7F7F7F7F7F7F7FULL;
-    constexpr uint64_t FROM_BLANK = 0x6060606060606060ULL;  // carries into the high bit from 0x20 up
-    constexpr uint64_t PAST_BLANK = 0x5F5F5F5F5F5F5F5FULL;  // carries into the high bit from 0x21 up
-    constexpr uint64_t PAD = 0x4141414141414141ULL;         // a legal character that is not a blank
-    constexpr uint64_t QUOTES = 0x2222222222222222ULL;
-    const auto* p = reinterpret_cast<const unsigned char*>(line_buffer);
-    uint32_t i = 0;
-    BlockSums block;
-    for (; i + 64 <= length; i += 64) sum_block(p + i, block);
-    // The words of the rest. high: any byte from 0x80 up; low: cleared high bit in any byte
-    // below 0x20; folded: the XOR of all characters; blanks: the high bit of each blank, XORed;
-    // no_quote: cleared high bit in any double quote. The blank and quote tests hold for bytes
-    // from 0x20 to 0x7F only, which is all they are used for.
-    uint64_t high = 0, low = HIGH_BITS, folded = 0, blanks = 0, no_quote = HIGH_BITS;
-    auto fold = [&](uint64_t w) {
-        high |= w;
-        low &= (w & LOW_SEVEN) + FROM_BLANK;
-        blanks ^= ~(w + PAST_BLANK) & HIGH_BITS;
-        no_quote &= (w ^ QUOTES) + LOW_SEVEN;
-    };
-    for (; i + 8 <= length; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, sizeof w);
-        folded ^= w;
-        fold(w);
-    }
-    if (i < length) {
-        // The last characters as one word: i is a multiple of 8 below LINE_BUFFER_SIZE, so the
-        // word lies inside line_buffer; the bytes past the line count as a plain letter.
-        uint64_t w = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(&w, p + i, sizeof w);
-        } else {
-            for (uint32_t k = 0; k < 8; ++k) w |= uint64_t{p[i + k]} << (8 * k);
-        }
-        const uint64_t keep = (uint64_t{1} << (8 * (length - i))) - 1;
-        folded ^= w & keep;
-        fold((w & keep) | (PAD & ~keep));
-    }
-    if (((high | ~low) & HIGH_BITS) != 0 || (block.high & 0x80) != 0 || (block.low & 0x80) == 0) return false;
-    quoted = (~no_quote & HIGH_BITS) != 0 || block.quotes != 0;
-    folded ^= blanks >> 2;  // each blank's high bit moved onto its 0x20 takes the blank out
-    folded ^= folded >> 32;
-    folded ^= folded >> 16;
-    folded ^= folded >> 8;
-    sum = static_cast<uint8_t>(static_cast<uint8_t>(folded) ^ block.folded ^ ((block.blanks & 1) != 0 ? ' ' : 0));
+// The same test and checksum as one by one, 64 characters at a time, with no effect of its
+// own: true when every character is from 0x20 to 0x7F, and then sum is the line's part of the
+// checksum. In such a line the only white space is the blank (every other white-space
+// character is below 0x20), so the checksum is the XOR of all characters with the blanks taken
+// out again. The same pass tells whether the line holds a double quote and, when commas is
+// true, puts the positions of its commas into comma_positions for the comma split. Reads
+// whole blocks of 64 from line_buffer, which holds them (length is below its size).
+bool scan_plain_characters(uint32_t length, bool commas, uint8_t& sum, bool& quoted) {
+    const char_blocks::TextScan scan = commas ? char_blocks::scan_text<true>(line_buffer, length, comma_positions)
+                                              : char_blocks::scan_text<false>(line_buffer, length, comma_positions);
+    commas_found = scan.commas;
+    if (!scan.plain) return false;
+    quoted = scan.quoted;
+    sum = scan.sum;
     return true;
 }
 
@@ -229,8 +168,9 @@ void split_line() {
             break;
         default:
             plain_split = plain_length >= 0;
-            fields_found = plain_split ? split_csv_plain(line_buffer, static_cast<std::size_t>(plain_length))
-                                             : split_csv(line_buffer);
+            fields_found = plain_split ? split_csv_at_commas(line_buffer, static_cast<std::size_t>(plain_length),
+                                                             comma_positions, commas_found)
+                                       : split_csv(line_buffer);
             if (fields_found == -1) structure_error(MSG_MISPLACED_QUOTE);
             copy_field_start(record_id, sizeof record_id, 0);
             if (fields_found < count && record_id[2] == '0') structure_error_count(MSG_ONLY_FIELDS);
@@ -281,7 +221,7 @@ void run_lines() {
         uint8_t sum = 0;
         bool quoted = false;
         plain_length = -1;
-        line_plain = scan_plain_characters(end, sum, quoted);
+        line_plain = scan_plain_characters(end, s.input_format != FORMAT_TAB && s.input_format != FORMAT_FIXED, sum, quoted);
         if (line_plain) {
             if (!quoted) plain_length = static_cast<int32_t>(end);
             // No character before the line end is below 0x20, so there is no NUL in the line.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/run/char_blocks.h"
 #include "engine/run/plain_split.h"
 #include "engine/run/quoted_split.h"
 #include "engine/run/run.h"
@@ -243,25 +244,6 @@ namespace {
 // Sets the position of the field whose index is k to where its value starts.
 void mark_field(int k, char* start) { field_def(k).position = static_cast<uint32_t>(start - line_buffer); }
 
-constexpr std::size_t BLOCK = 64;  // the characters whose commas one 64-bit mask holds
-
-// Bit j set where text[j] is a comma, for the 64 characters from text. One flag byte per
-// character first (a loop that compilers turn into vector compares), then each word of eight
-// flags gathered into eight bits by one multiplication: its partial products all fall on
-// distinct bits, so none carries into another.
-uint64_t comma_bits(const char* text) {
-    unsigned char flags[BLOCK];
-    for (std::size_t i = 0; i < BLOCK; ++i) flags[i] = text[i] == ',' ? 1 : 0;
-    auto byte_bits = [&flags](std::size_t w) {
-        uint64_t word;
-        std::memcpy(&word, flags + w * sizeof word, sizeof word);
-        return (word * 0x0102040810204080ULL) >> 56;
-    };
-    // Written out word by word, so that every shift is a constant.
-    return byte_bits(0) | byte_bits(1) << 8 | byte_bits(2) << 16 | byte_bits(3) << 24 | byte_bits(4) << 32 |
-           byte_bits(5) << 40 | byte_bits(6) << 48 | byte_bits(7) << 56;
-}
-
 }  // namespace
 
 // A line without double quotes, the usual case, needs no character-wise pass: every comma up
@@ -269,57 +251,53 @@ uint64_t comma_bits(const char* text) {
 // A line with a quote takes the character-wise splitter.
 int split_csv(char* line) {
     const int fields = static_cast<int>(field_count());
-    if constexpr (std::endian::native == std::endian::little) {
-        if (line == line_buffer && fields > 1) {
-            const std::size_t length = std::strlen(line);
-            if (std::memchr(line, '"', length) == nullptr) return split_csv_plain(line, length);
-        }
+    if (line == line_buffer && fields > 1) {
+        const std::size_t length = std::strlen(line);
+        if (std::memchr(line, '"', length) == nullptr) return split_csv_plain(line, length);
     }
     return split_quoted(line, fields, [](int k, char* start) { mark_field(k, start); });
 }
 
 int split_csv_plain(char* line, std::size_t length) {
-    const int fields = static_cast<int>(field_count());
-    split_ends_known = 0;
-    if (std::endian::native != std::endian::little || line != line_buffer || fields <= 1 ||
-        length >= LINE_BUFFER_SIZE)
-        return split_quoted(line, fields, [](int k, char* start) { mark_field(k, start); });
-    mark_field(0, line);
-    // Where each field's text ends (its NUL), for the views; kept for the kit's fields only.
-    const bool keep_ends = static_cast<std::size_t>(fields) <= KEPT_FIELDS;
-    uint32_t* end = split_ends;
-    // Plain locals only: nothing here has its address taken, so the NUL bytes stored into the
-    // line cannot be taken for changes to them.
-    FLD* field = &field_def(1);
-    FLD* const last = &field_def(fields - 1);
-    char rest[BLOCK];
-    for (std::size_t block = 0; block < length; block += BLOCK) {
+    if (line != line_buffer || length >= LINE_BUFFER_SIZE) return split_csv_at_commas(line, length, nullptr, 0);
+    static uint32_t commas[COMMA_ROOM];
+    std::size_t count = 0;
+    char rest[char_blocks::BLOCK];
+    for (std::size_t block = 0; block < length; block += char_blocks::BLOCK) {
         const char* from = line + block;
-        if (length - block < BLOCK) {  // the last characters from a copy, so nothing past the text is read
-            std::memset(rest, 0, BLOCK);
+        if (length - block < char_blocks::BLOCK) {  // the last characters from a copy, so nothing past the text is read
+            std::memset(rest, 0, sizeof rest);
             std::memcpy(rest, from, length - block);
             from = rest;
         }
-        for (uint64_t bits = comma_bits(from); bits != 0; bits &= bits - 1) {
-            const std::size_t at = block + static_cast<std::size_t>(std::countr_zero(bits));
-            line[at] = '\0';
-            field->position = static_cast<uint32_t>(at + 1);
-            *end++ = static_cast<uint32_t>(at);
-            // The last field runs to the end of the line, commas and all; with no quote in the
-            // line there is no closing quote to remove.
-            if (field == last) {
-                *end = static_cast<uint32_t>(length);
-                if (keep_ends) split_ends_known = fields;
-                return fields;
-            }
-            ++field;
-            if (!keep_ends) end = split_ends;  // ends are not kept: the array is only scratch
-        }
+        const uint64_t bits = char_blocks::comma_bits(from);
+        count += char_blocks::extract_positions(bits, static_cast<uint32_t>(block), commas + count);
     }
-    *end = static_cast<uint32_t>(length);
-    const int found = static_cast<int>(field - active_kit.fields);
-    if (keep_ends) split_ends_known = found;
-    return found;
+    return split_csv_at_commas(line, length, commas, count);
+}
+
+int split_csv_at_commas(char* line, std::size_t length, const uint32_t* commas, std::size_t count) {
+    const int fields = static_cast<int>(field_count());
+    split_ends_known = 0;
+    if (line != line_buffer || fields <= 1 || length >= LINE_BUFFER_SIZE)
+        return split_quoted(line, fields, [](int k, char* start) { mark_field(k, start); });
+    mark_field(0, line);
+    // Every comma up to the last field ends a field; the last field runs to the end of the
+    // line, commas and all (with no quote in the line there is no closing quote to remove).
+    const std::size_t used = std::min(count, static_cast<std::size_t>(fields - 1));
+    FLD* const field = active_kit.fields;
+    for (std::size_t k = 0; k < used; ++k) {
+        const uint32_t at = commas[k];
+        line[at] = '\0';
+        field[k + 1].position = at + 1;
+    }
+    // Where each field's text ends (its NUL), for the views; kept for the kit's fields only.
+    if (static_cast<std::size_t>(fields) <= KEPT_FIELDS) {
+        for (std::size_t k = 0; k < used; ++k) split_ends[k] = commas[k];
+        split_ends[used] = static_cast<uint32_t>(length);
+        split_ends_known = static_cast<int>(used + 1);
+    }
+    return static_cast<int>(used + 1);
 }
 
 int split_tab(char* line) {

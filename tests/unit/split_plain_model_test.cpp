@@ -1,9 +1,9 @@
-// The word-wise comma split of lines without quotes against the character-wise quoted splitter,
+// The block-wise comma split of lines without quotes against the character-wise quoted splitter,
 // on random lines of commas, blanks, letters and NUL bytes up to the longest line a read gives,
 // with bytes left behind the line's end: the same count, positions and buffer afterwards. And
 // the blank-only trim of plain fixed-length lines against the general one. After the plain
 // split the views, which take the values' lengths from the split, read what the copying views
-// read.
+// read. The character scan of the line loop against a test of one character at a time.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/run/char_blocks.h"
 #include "engine/run/plain_split.h"
 #include "engine/run/quoted_split.h"
 #include "kits/contract/contract_kit.h"
@@ -94,6 +95,14 @@ void sweep(uint64_t seed) {
         if (std::memchr(image.data(), '"', length) == nullptr) {
             expect_same(engine_split(image, [length] { return split_csv_plain(line_buffer, length); }), expected,
                         "split_csv_plain", round);
+            // The line loop's way: the commas from the character scan, then the split at them.
+            expect_same(engine_split(image,
+                                     [length] {
+                                         static uint32_t commas[COMMA_ROOM];
+                                         const auto scan = char_blocks::scan_text<true>(line_buffer, length, commas);
+                                         return split_csv_at_commas(line_buffer, length, commas, scan.commas);
+                                     }),
+                        expected, "split_csv_at_commas", round);
             // The views of the line just split, once copied and once from the split's field ends.
             std::vector<std::string> values, cuts;
             for (uint32_t f = 0; f < field_count(); ++f) {
@@ -161,3 +170,41 @@ TEST(SplitPlainModel, PlainFixedTrimAgreesWithTheGeneralOne) {
 }
 
 }  // namespace
+
+// Random bytes of every value, in lines of every length around the 16- and 64-character
+// blocks, with bytes of every kind left behind the text: the scan answers as a look at one
+// character at a time over the text alone.
+TEST(CharacterScan, AgreesWithOneCharacterAtATime) {
+    Lines lines(41);
+    static uint32_t commas[COMMA_ROOM];
+    for (int round = 0; round < 6000; ++round) {
+        const unsigned kind = lines.next() % 4;
+        const std::size_t length = kind == 0 ? lines.next() % 200 : kind == 1 ? lines.next() % LINE_READ_SIZE : 60 + lines.next() % 10;
+        const bool wild = lines.next() % 3 == 0;  // any byte, or mostly plain characters
+        static const char plain[] = {'a', 'Z', '0', ',', ' ', '"', '~', 0x7F};
+        for (std::size_t i = 0; i < LINE_BUFFER_SIZE; ++i) {
+            const unsigned pick = lines.next();
+            line_buffer[i] = wild || i >= length || pick % 50 == 0 ? static_cast<char>(pick >> 8) : plain[pick % (round % 2 ? 8 : 5)];
+        }
+        bool plain_line = true, quoted = false;
+        unsigned char sum = 0;
+        std::vector<uint32_t> expected;
+        for (std::size_t i = 0; i < length; ++i) {
+            const auto c = static_cast<unsigned char>(line_buffer[i]);
+            if (c < 0x20 || c > 0x7F) plain_line = false;
+            if (c == '"') quoted = true;
+            if (c != ' ') sum = static_cast<unsigned char>(sum ^ c);
+            if (c == ',') expected.push_back(static_cast<uint32_t>(i));
+        }
+        const auto scan = char_blocks::scan_text<true>(line_buffer, length, commas);
+        ASSERT_EQ(scan.plain, plain_line) << "round " << round;
+        ASSERT_EQ(scan.quoted, quoted) << "round " << round;
+        ASSERT_EQ(scan.sum, sum) << "round " << round;
+        ASSERT_EQ(std::vector<uint32_t>(commas, commas + scan.commas), expected) << "round " << round;
+        const auto without = char_blocks::scan_text<false>(line_buffer, length, nullptr);
+        ASSERT_EQ(without.plain, plain_line) << "round " << round;
+        ASSERT_EQ(without.sum, sum) << "round " << round;
+    }
+    std::memset(line_buffer, 0, LINE_BUFFER_SIZE);
+}
+

@@ -1,0 +1,150 @@
+// The characters of a line looked at 64 at a time, for the line loop and the comma split:
+// whether any is illegal or a double quote, the checksum of the line, and where its commas
+// are. With SSE2 (every x86-64 processor) a block is four compares of 16 characters per
+// class; elsewhere the same answers come from a loop over its characters.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace char_blocks {
+
+constexpr std::size_t BLOCK = 64;
+
+// Bit j set where p[j] is a comma, for the 64 bytes at p, all of which must be readable.
+inline uint64_t comma_bits(const char* p) {
+    uint64_t bits = 0;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    for (int j = 0; j < 4; ++j) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j));
+        bits |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, comma)))} << (16 * j);
+    }
+#else
+    for (std::size_t j = 0; j < BLOCK; ++j)
+        if (p[j] == ',') bits |= uint64_t{1} << j;
+#endif
+    return bits;
+}
+
+// The number of set bits, by adding neighbouring counts in parallel: the processors of the
+// baseline have no instruction for it, and the library call would cost more than this.
+inline unsigned bit_count(uint64_t bits) {
+    bits = bits - ((bits >> 1) & 0x5555555555555555ULL);
+    bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<unsigned>((bits * 0x0101010101010101ULL) >> 56);
+}
+
+// The position of the lowest set bit, or 63 when none is set: with the top bit set the
+// operand is never zero, so the count needs no test of its own.
+inline uint32_t lowest_bit(uint64_t bits) {
+    return static_cast<uint32_t>(std::countr_zero(bits | uint64_t{1} << 63));
+}
+
+// Writes base plus the position of every set bit of bits, in order, from out[0]; returns their
+// number. Eight are written whatever their number (those past it hold nothing of use), then
+// eight more when there are more than eight, so out must have room for max(16, count)
+// entries: a fixed run of writes costs no mispredicted branch where a loop over the bits would
+// end at a different count in every block.
+inline std::size_t extract_positions(uint64_t bits, uint32_t base, uint32_t* out) {
+    const std::size_t count = bit_count(bits);
+    // Eight positions from out, with the bits taken cleared.
+    auto write_eight = [base](uint64_t& rest, uint32_t* to) {
+#if defined(__GNUC__)
+#pragma GCC unroll 8
+#endif
+        for (int k = 0; k < 8; ++k) {
+            to[k] = base + lowest_bit(rest);
+            rest &= rest - 1;
+        }
+    };
+    write_eight(bits, out);
+    if (count > 8) {
+        write_eight(bits, out + 8);
+        for (std::size_t k = 16; bits != 0; ++k) {
+            out[k] = base + lowest_bit(bits);
+            bits &= bits - 1;
+        }
+    }
+    return count;
+}
+
+// What one pass over the characters of a line finds.
+struct TextScan {
+    bool plain;          // every character from 0x20 to 0x7F
+    bool quoted;         // a double quote among them
+    uint8_t sum;         // the XOR of the characters that are not blanks
+    std::size_t commas;  // the number of commas, when they were asked for
+};
+
+// Scans the length characters at p. The bytes from p up to the end of the block of 64 in which
+// the text ends must be readable; those past the text are never taken into account. When
+// WithCommas, the positions of the commas are written to commas as extract_positions writes
+// them, so it needs room for length + 16 entries.
+template <bool WithCommas>
+TextScan scan_text(const char* p, std::size_t length, uint32_t* commas) {
+    std::size_t found = 0;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i lowest = _mm_set1_epi8(0x20);  // as signed bytes, 0x80 to 0xFF are below it too
+    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i illegal = _mm_setzero_si128(), quotes = _mm_setzero_si128(), folded = _mm_setzero_si128();
+    // The characters of one block, the last one (Tail) with the bytes past the text cleared
+    // and kept out of the illegal ones.
+    auto take_block = [&]<bool Tail>(std::size_t block) {
+        uint64_t comma_mask = 0;
+        for (std::size_t j = 0; j < 4; ++j) {
+            const std::size_t at = block + 16 * j;
+            __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+            __m128i low = _mm_cmplt_epi8(chars, lowest);
+            if constexpr (Tail) {
+                const std::size_t left = length > at ? std::min<std::size_t>(length - at, 16) : 0;
+                const __m128i kept = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(left)), index);
+                chars = _mm_and_si128(chars, kept);
+                low = _mm_and_si128(low, kept);
+            }
+            illegal = _mm_or_si128(illegal, low);
+            quotes = _mm_or_si128(quotes, _mm_cmpeq_epi8(chars, quote));
+            folded = _mm_xor_si128(folded, _mm_andnot_si128(_mm_cmpeq_epi8(chars, blank), chars));
+            if constexpr (WithCommas)
+                comma_mask |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, comma)))} << (16 * j);
+        }
+        if constexpr (WithCommas) found += extract_positions(comma_mask, static_cast<uint32_t>(block), commas + found);
+    };
+    std::size_t block = 0;
+    for (; block + BLOCK <= length; block += BLOCK) take_block.template operator()<false>(block);
+    if (block < length) take_block.template operator()<true>(block);
+    folded = _mm_xor_si128(folded, _mm_srli_si128(folded, 8));
+    folded = _mm_xor_si128(folded, _mm_srli_si128(folded, 4));
+    folded = _mm_xor_si128(folded, _mm_srli_si128(folded, 2));
+    folded = _mm_xor_si128(folded, _mm_srli_si128(folded, 1));
+    return {_mm_movemask_epi8(illegal) == 0, _mm_movemask_epi8(quotes) != 0,
+            static_cast<uint8_t>(_mm_cvtsi128_si32(folded)), found};
+#else
+    bool plain = true, quoted = false;
+    unsigned char sum = 0;
+    for (std::size_t block = 0; block < length; block += BLOCK) {
+        uint64_t comma_mask = 0;
+        for (std::size_t j = 0; j < BLOCK && block + j < length; ++j) {
+            const auto c = static_cast<unsigned char>(p[block + j]);
+            if (c < 0x20 || c > 0x7F) plain = false;
+            if (c == '"') quoted = true;
+            if (c != ' ') sum = static_cast<unsigned char>(sum ^ c);
+            if (c == ',') comma_mask |= uint64_t{1} << j;
+        }
+        if constexpr (WithCommas) found += extract_positions(comma_mask, static_cast<uint32_t>(block), commas + found);
+    }
+    return {plain, quoted, sum, found};
+#endif
+}
+
+}  // namespace char_blocks
