@@ -1,7 +1,13 @@
 // Text-mode line reading over a raw byte stream, with a buffer of its own.
 #include "engine/run/line_reader.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 void LineReader::attach(std::FILE* file) {
     file_ = file;
@@ -19,6 +25,7 @@ bool LineReader::fill() {
     if (ended_ || file_ == nullptr) return false;
     len_ = std::fread(buffer_, 1, BUFFER_SIZE, file_);
     pos_ = 0;
+    std::memset(buffer_ + len_, 0, PAD);
     if (len_ == 0) {
         if (std::ferror(file_)) failed_ = true;
         ended_ = true;
@@ -54,36 +61,81 @@ int LineReader::get() {
     return c;
 }
 
+namespace {
+
+constexpr std::size_t CHUNK_CLEAR = 16;  // the NUL and the at most 15 bytes a copy writes past its characters
+
+#if defined(__SSE2__)
+constexpr std::size_t CHUNK = 16;
+
+// Copies the bytes at from to out up to and including the first line feed among the first
+// limit of them, or all limit bytes when there is none, and returns how many that is. It
+// copies 16 bytes at a time while it looks for the line feed in them, so it reads up to 15
+// bytes past the limit and writes up to 15 bytes past what it returns.
+std::size_t copy_to_feed(const unsigned char* from, std::size_t limit, char* out) {
+    const __m128i feed = _mm_set1_epi8('\n');
+    for (std::size_t i = 0; i < limit; i += CHUNK) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), chars);
+        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, feed)));
+        if (bits != 0) return std::min(i + static_cast<std::size_t>(std::countr_zero(bits)) + 1, limit);
+    }
+    return limit;
+}
+#endif
+
+}  // namespace
+
 // Copies whole runs of plain characters at a time: a run ends at the line feed, at a carriage
 // return or 0x1A (which take the character-wise path above) or at the size limit. Where the
 // next carriage return and 0x1A stand is kept from one line to the next, so a line costs one
-// search for its line feed.
+// search for its line feed, made while it is copied.
 std::size_t LineReader::read_line(char* out, std::size_t size) {
     std::size_t n = 0;
     if (size == 0) return 0;
+    bool overran = false;  // a copy of 16 bytes at a time wrote past the characters it stored
     while (n + 1 < size) {
         if (pos_ == len_ && !fill()) break;
         const unsigned char* from = buffer_ + pos_;
-        std::size_t run = len_ - pos_;
-        if (run > size - 1 - n) run = size - 1 - n;
-        const auto* feed = static_cast<const unsigned char*>(std::memchr(from, '\n', run));
-        if (feed != nullptr) run = static_cast<std::size_t>(feed - from) + 1;
+        const std::size_t run = std::min(len_ - pos_, size - 1 - n);
         if (next_cr_ < pos_) next_cr_ = find('\r');
         if (next_end_ < pos_) next_end_ = find(0x1A);
         const std::size_t special = next_cr_ < next_end_ ? next_cr_ : next_end_;
-        const std::size_t plain = special - pos_ < run ? special - pos_ : run;
-        std::memcpy(out + n, from, plain);
+        // The plain characters before the run's end or the next special character, up to and
+        // including the first line feed among them.
+        const std::size_t limit = std::min(special - pos_, run);
+        std::size_t plain;
+#if defined(__SSE2__)
+        const std::size_t room = size - n;
+        if (room > 2 * CHUNK) {
+            // As far as leaves room for the bytes written past the characters copied; a copy
+            // stopped short of the limit for room gives its next character to the path below.
+            const std::size_t reach = std::min(limit, room - 2 * CHUNK);
+            plain = copy_to_feed(from, reach, out + n);
+            overran = true;
+        } else
+#endif
+        {
+            const auto* feed = static_cast<const unsigned char*>(std::memchr(from, '\n', limit));
+            plain = feed != nullptr ? static_cast<std::size_t>(feed - from) + 1 : limit;
+            std::memcpy(out + n, from, plain);
+        }
         n += plain;
         pos_ += plain;
-        if (plain == run) {
-            if (feed != nullptr) break;  // the line feed is stored
-            continue;
-        }
-        const int c = get();  // a carriage return or 0x1A, with its text-mode meaning
+        if (plain > 0 && out[n - 1] == '\n') break;  // the line feed is stored
+        if (plain == run) continue;
+        const int c = get();  // a carriage return or 0x1A with its text-mode meaning, or any character
         if (c == EOF) break;
         out[n++] = static_cast<char>(c);
         if (c == '\n') break;
     }
-    out[n] = '\0';
+    // The NUL, and NUL bytes over what the copies wrote past the characters.
+    if (overran && size - n >= CHUNK_CLEAR) {
+        std::memset(out + n, 0, CHUNK_CLEAR);
+    } else if (overran) {
+        std::memset(out + n, 0, size - n);
+    } else {
+        out[n] = '\0';
+    }
     return n;
 }

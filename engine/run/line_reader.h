@@ -16,7 +16,8 @@ public:
     void attach(std::FILE* file);
     // Reads at most size - 1 characters, up to and including the next line feed, and ends
     // them with a NUL. Returns the number of bytes stored (NUL bytes of the input included);
-    // 0 at the end of the input.
+    // 0 at the end of the input. Up to 15 bytes after the NUL (never past size) may be set to
+    // NUL as well.
     std::size_t read_line(char* out, std::size_t size);
     // Starts reading again from the beginning of the file.
     void rewind();
@@ -29,8 +30,9 @@ private:
     std::size_t find(unsigned char c) const;
 
     static constexpr std::size_t BUFFER_SIZE = 1 << 16;
+    static constexpr std::size_t PAD = 16;  // NUL bytes after the data read, for reads of 16 bytes
     std::FILE* file_ = nullptr;
-    unsigned char buffer_[BUFFER_SIZE];
+    unsigned char buffer_[BUFFER_SIZE + PAD];
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     // The next carriage return and the next 0x1A in the buffer, at or after the position where

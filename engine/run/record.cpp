@@ -293,7 +293,7 @@ int split_csv_at_commas(char* line, std::size_t length, const uint32_t* commas, 
     }
     // Where each field's text ends (its NUL), for the views; kept for the kit's fields only.
     if (static_cast<std::size_t>(fields) <= KEPT_FIELDS) {
-        for (std::size_t k = 0; k < used; ++k) split_ends[k] = commas[k];
+        if (used > 0) std::memcpy(split_ends, commas, used * sizeof *commas);
         split_ends[used] = static_cast<uint32_t>(length);
         split_ends_known = static_cast<int>(used + 1);
     }

@@ -44,6 +44,7 @@ std::vector<std::string> reader_lines(const std::string& data, std::size_t size)
     std::size_t n;
     while ((n = reader.read_line(out.data(), size)) > 0) {
         EXPECT_EQ(out[n], '\0');
+        EXPECT_EQ(out[size], '\x7f') << "a read wrote past its size";
         lines.emplace_back(out.data(), n);
     }
     EXPECT_FALSE(reader.failed());
@@ -91,12 +92,18 @@ TEST(LineReader, AgreesWithTheModelAcrossBufferBoundaries) {
         return static_cast<unsigned>(state >> 33);
     };
     const char alphabet[] = {'a', 'b', ',', '\n', '\r', '\r', '\n', '\0'};
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 8; ++round) {
         std::string data;
         const std::size_t length = 150000 + next() % 70000;
-        for (std::size_t i = 0; i < length; ++i) data += alphabet[next() % sizeof alphabet];
+        // From round 4 on, lines of some 60 characters: reads that stop short of their line
+        // feed for their size, and line feeds on every place of a 16-byte copy.
+        const unsigned spread = round < 4 ? sizeof alphabet : 3 + 60 * 5;
+        for (std::size_t i = 0; i < length; ++i) {
+            const unsigned pick = next() % spread;
+            data += pick < sizeof alphabet ? alphabet[pick] : 'x';
+        }
         if (round % 2 == 1) data[length - 1 - next() % 1000] = 0x1A;
-        for (std::size_t size : {4095u, 7u, 2u})
+        for (std::size_t size : {4095u, 100u, 40u, 33u, 7u, 2u})
             EXPECT_EQ(reader_lines(data, size), model_lines(data, size)) << "round " << round << ", size " << size;
     }
 }
