@@ -147,6 +147,13 @@ void structure_error_count(const char* format) {
     structure_error(message_buffer);
 }
 
+// Whether the record, short of fields, must have them all: its identifier (the start of its
+// first field) has '0' as its third character. Looked at only for such a short line.
+bool record_must_be_whole() {
+    copy_field_start(record_id, sizeof record_id, 0);
+    return record_id[2] == '0';
+}
+
 void split_line() {
     plain_split = false;
     if (line_length == 0) {
@@ -159,12 +166,10 @@ void split_line() {
     switch (run_settings.input_format) {
         case FORMAT_TAB:
             split_tab(line_buffer);
-            copy_field_start(record_id, sizeof record_id, 0);
             break;
         case FORMAT_FIXED:
             fields_found = line_plain ? split_fixed_plain(line_buffer) : split_fixed(line_buffer);
-            copy_field_start(record_id, sizeof record_id, 0);
-            if (fields_found < count && record_id[2] == '0') structure_error_count(MSG_ONLY_FULL_FIELDS);
+            if (fields_found < count && record_must_be_whole()) structure_error_count(MSG_ONLY_FULL_FIELDS);
             break;
         default:
             plain_split = plain_length >= 0;
@@ -172,8 +177,7 @@ void split_line() {
                                                              comma_positions, commas_found)
                                        : split_csv(line_buffer);
             if (fields_found == -1) structure_error(MSG_MISPLACED_QUOTE);
-            copy_field_start(record_id, sizeof record_id, 0);
-            if (fields_found < count && record_id[2] == '0') structure_error_count(MSG_ONLY_FIELDS);
+            if (fields_found < count && record_must_be_whole()) structure_error_count(MSG_ONLY_FIELDS);
             break;
     }
 }

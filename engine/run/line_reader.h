@@ -29,7 +29,7 @@ private:
     bool fill();
     std::size_t find(unsigned char c) const;
 
-    static constexpr std::size_t BUFFER_SIZE = 1 << 16;
+    static constexpr std::size_t BUFFER_SIZE = 1 << 18;
     static constexpr std::size_t PAD = 16;  // NUL bytes after the data read, for reads of 16 bytes
     std::FILE* file_ = nullptr;
     unsigned char buffer_[BUFFER_SIZE + PAD];
