@@ -95,17 +95,21 @@ void list_build_index(EntryList& list) {
     for (uint32_t i = 0; i < list.count; ++i) {
         const char* text = list.items[i];
         const std::size_t length = std::strlen(text);
-        if (index_contains(*index, list, text, length)) continue;  // a repeated entry
+        // Each probe ends at the entry's own slot when it repeats an earlier one (which then
+        // stays as it is) or at the free slot it takes.
         uint64_t key = 0;
         if (length <= SHORT_TEXT && pack_short(text, length, &key)) {
             uint32_t s = first_short_slot(*index, key);
-            while (index->short_keys[s] != 0) s = (s + 1) & index->short_mask;
+            while (index->short_keys[s] != 0 && index->short_keys[s] != key) s = (s + 1) & index->short_mask;
             index->short_keys[s] = key;
         } else {
             const uint32_t hash = text_hash(text, length);
             uint32_t s = hash & index->long_mask;
-            while (index->long_slots[s].entry != 0) s = (s + 1) & index->long_mask;
-            index->long_slots[s] = {hash, i + 1};
+            for (;; s = (s + 1) & index->long_mask) {
+                const ListIndex::LongSlot& slot = index->long_slots[s];
+                if (slot.entry == 0 || (slot.hash == hash && same_text(list.items[slot.entry - 1], text, length))) break;
+            }
+            if (index->long_slots[s].entry == 0) index->long_slots[s] = {hash, i + 1};
         }
     }
     list.index = index;

@@ -56,7 +56,7 @@ TEST_F(Checks, InListGivesTheSameAnswerThroughTheIndex) {
 }
 
 // The index against the scan, on small and large lists of short (packed) and long texts, the
-// empty text among them, asked twice (a large list keeps what it found lately), and with
+// empty text and repeated entries among them, asked twice (a large list keeps what it found lately), and with
 // texts that hold a NUL inside their length.
 TEST_F(Checks, IndexAnswersAsTheScanForEveryKindOfText) {
     uint64_t state = 5;
@@ -74,7 +74,7 @@ TEST_F(Checks, IndexAnswersAsTheScanForEveryKindOfText) {
         EntryList indexed{};
         std::vector<std::string> texts;
         for (int i = 0; i < entries; ++i) {
-            texts.push_back(random_text());
+            texts.push_back(i % 10 == 9 ? std::string(texts[next() % texts.size()]) : random_text());  // repeats, long ones too
             list_add(indexed, texts.back().c_str());
         }
         list_build_index(indexed);
