@@ -1,7 +1,10 @@
-// The splitters and the field views over generated records of both kits.
+// The splitters, the line loop's character scan and the field views over generated records of
+// both kits.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_data.h"
+#include "engine/run/char_blocks.h"
+#include "engine/run/plain_split.h"
 
 namespace {
 
@@ -26,6 +29,27 @@ BENCHMARK_CAPTURE(split, contract_fixed, split_fixed, Kit::contract, "fixed");
 BENCHMARK_CAPTURE(split, contract_tab, split_tab, Kit::contract, "tab");
 BENCHMARK_CAPTURE(split, person_csv, split_csv, Kit::person, "csv");
 BENCHMARK_CAPTURE(split, person_fixed, split_fixed, Kit::person, "fixed");
+
+// The line loop's way with a comma-separated line: one scan of its characters (test, checksum,
+// quotes and commas), then the split at the commas it found.
+void scan_and_split(benchmark::State& state, Kit kit) {
+    bench::activate(kit);
+    const auto& lines = bench::samples(kit, "csv");
+    static uint32_t commas[COMMA_ROOM];
+    std::size_t n = 0, bytes = 0;
+    for (auto _ : state) {
+        const std::string& line = lines[n];
+        bench::load_line(line);
+        const auto scan = char_blocks::scan_text<true>(line_buffer, line.size(), commas);
+        benchmark::DoNotOptimize(scan.sum);
+        benchmark::DoNotOptimize(split_csv_at_commas(line_buffer, line.size(), commas, scan.commas));
+        bytes += line.size();
+        n = n + 1 == lines.size() ? 0 : n + 1;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK_CAPTURE(scan_and_split, contract_csv, Kit::contract);
+BENCHMARK_CAPTURE(scan_and_split, person_csv, Kit::person);
 
 // Putting a split record back in place: the share of every rule figure below that is set-up.
 void restore_only(benchmark::State& state) {
