@@ -102,6 +102,9 @@ TextScan scan_text(const char* p, std::size_t length, uint32_t* commas) {
     // and kept out of the illegal ones.
     auto take_block = [&]<bool Tail>(std::size_t block) {
         uint64_t comma_mask = 0;
+#if defined(__GNUC__)
+#pragma GCC unroll 4
+#endif
         for (std::size_t j = 0; j < 4; ++j) {
             const std::size_t at = block + 16 * j;
             __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));

@@ -63,21 +63,24 @@ int LineReader::get() {
 
 namespace {
 
-constexpr std::size_t CHUNK_CLEAR = 16;  // the NUL and the at most 15 bytes a copy writes past its characters
+constexpr std::size_t CHUNK_CLEAR = 32;  // the NUL and the at most 31 bytes a copy writes past its characters
 
 #if defined(__SSE2__)
 constexpr std::size_t CHUNK = 16;
 
 // Copies the bytes at from to out up to and including the first line feed among the first
 // limit of them, or all limit bytes when there is none, and returns how many that is. It
-// copies 16 bytes at a time while it looks for the line feed in them, so it reads up to 15
-// bytes past the limit and writes up to 15 bytes past what it returns.
+// copies 32 bytes at a time while it looks for the line feed in them, so it reads up to 31
+// bytes past the limit and writes up to 31 bytes past what it returns.
 std::size_t copy_to_feed(const unsigned char* from, std::size_t limit, char* out) {
     const __m128i feed = _mm_set1_epi8('\n');
-    for (std::size_t i = 0; i < limit; i += CHUNK) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), chars);
-        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, feed)));
+    for (std::size_t i = 0; i < limit; i += 2 * CHUNK) {  // two chunks a turn, one test for both
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + CHUNK));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), first);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + CHUNK), second);
+        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, feed))) |
+                          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(second, feed))) << CHUNK;
         if (bits != 0) return std::min(i + static_cast<std::size_t>(std::countr_zero(bits)) + 1, limit);
     }
     return limit;
@@ -107,10 +110,10 @@ std::size_t LineReader::read_line(char* out, std::size_t size) {
         std::size_t plain;
 #if defined(__SSE2__)
         const std::size_t room = size - n;
-        if (room > 2 * CHUNK) {
+        if (room > 2 * CHUNK_CLEAR) {
             // As far as leaves room for the bytes written past the characters copied; a copy
             // stopped short of the limit for room gives its next character to the path below.
-            const std::size_t reach = std::min(limit, room - 2 * CHUNK);
+            const std::size_t reach = std::min(limit, room - 2 * CHUNK_CLEAR);
             plain = copy_to_feed(from, reach, out + n);
             overran = true;
         } else

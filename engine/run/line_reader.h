@@ -16,7 +16,7 @@ public:
     void attach(std::FILE* file);
     // Reads at most size - 1 characters, up to and including the next line feed, and ends
     // them with a NUL. Returns the number of bytes stored (NUL bytes of the input included);
-    // 0 at the end of the input. Up to 15 bytes after the NUL (never past size) may be set to
+    // 0 at the end of the input. Up to 31 bytes after the NUL (never past size) may be set to
     // NUL as well.
     std::size_t read_line(char* out, std::size_t size);
     // Starts reading again from the beginning of the file.
@@ -30,7 +30,7 @@ private:
     std::size_t find(unsigned char c) const;
 
     static constexpr std::size_t BUFFER_SIZE = 1 << 18;
-    static constexpr std::size_t PAD = 16;  // NUL bytes after the data read, for reads of 16 bytes
+    static constexpr std::size_t PAD = 32;  // NUL bytes after the data read, for reads of 32 bytes
     std::FILE* file_ = nullptr;
     unsigned char buffer_[BUFFER_SIZE + PAD];
     std::size_t pos_ = 0;

@@ -103,7 +103,7 @@ TEST(LineReader, AgreesWithTheModelAcrossBufferBoundaries) {
             data += pick < sizeof alphabet ? alphabet[pick] : 'x';
         }
         if (round % 2 == 1) data[length - 1 - next() % 1000] = 0x1A;
-        for (std::size_t size : {4095u, 100u, 40u, 33u, 7u, 2u})
+        for (std::size_t size : {4095u, 100u, 70u, 40u, 33u, 7u, 2u})
             EXPECT_EQ(reader_lines(data, size), model_lines(data, size)) << "round " << round << ", size " << size;
     }
 }
