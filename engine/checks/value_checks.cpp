@@ -103,7 +103,11 @@ int in_list(const EntryList& list, const char* text) { return list_contains(list
 
 int valid_entry(int field) {
     const FieldText v = field_text(field);
-    return list_contains(field_def(field).list, v.text, v.length);
+    const EntryList& list = field_def(field).list;
+    // Most values stand in the line itself, most often with eight of its bytes from their start.
+    const auto offset = reinterpret_cast<std::uintptr_t>(v.text) - reinterpret_cast<std::uintptr_t>(line_buffer);
+    if (offset <= LINE_BUFFER_SIZE - sizeof(uint64_t)) return list_contains_readable(list, v.text, v.length);
+    return list_contains(list, v.text, v.length);
 }
 
 int num_in_range(int field, uint32_t low, uint32_t high) {

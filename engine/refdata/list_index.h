@@ -3,8 +3,10 @@
 // the check that asks it.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/refdata/entry_list.h"
 
@@ -77,14 +79,48 @@ inline bool short_key_in_index(const ListIndex& index, uint64_t key) {
     }
 }
 
+// pack_short for a text whose eight bytes from its start may all be read (those past its length
+// are ignored): one load instead of one per character.
+inline bool pack_short_readable(const char* text, std::size_t length, uint64_t* key) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return pack_short(text, length, key);
+    } else {
+        constexpr uint64_t ONES = 0x0101010101010101ULL;
+        constexpr uint64_t HIGHS = 0x8080808080808080ULL;
+        uint64_t word;
+        std::memcpy(&word, text, sizeof word);
+        const uint64_t kept = (uint64_t{1} << (8 * length)) - 1;  // length is at most seven
+        word &= kept;
+        *key = word | SHORT_MARK;
+        // A NUL among the characters is a zero byte among the kept ones; the others are set.
+        const uint64_t filled = word | ~kept;
+        return ((filled - ONES) & ~filled & HIGHS) == 0;
+    }
+}
+
 }  // namespace list_index
 
 // Every other lookup: a long text, or a list without index.
 int list_contains_any(const EntryList& list, const char* text, std::size_t length);
 
-inline int list_contains(const EntryList& list, const char* text, std::size_t length) {
+namespace list_index {
+
+// A short text through the index with the given packing, every other text the general way.
+template <typename Pack>
+inline int lookup(const EntryList& list, const char* text, std::size_t length, Pack pack) {
     uint64_t key;
-    if (list.index != nullptr && length <= list_index::SHORT_TEXT)
-        return list_index::pack_short(text, length, &key) && list_index::short_key_in_index(*list.index, key) ? 1 : 0;
+    if (list.index != nullptr && length <= SHORT_TEXT)
+        return pack(text, length, &key) && short_key_in_index(*list.index, key) ? 1 : 0;
     return list_contains_any(list, text, length);
+}
+
+}  // namespace list_index
+
+inline int list_contains(const EntryList& list, const char* text, std::size_t length) {
+    return list_index::lookup(list, text, length, list_index::pack_short);
+}
+
+// list_contains for a text whose eight bytes from its start may all be read.
+inline int list_contains_readable(const EntryList& list, const char* text, std::size_t length) {
+    return list_index::lookup(list, text, length, list_index::pack_short_readable);
 }

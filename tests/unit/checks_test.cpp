@@ -100,6 +100,34 @@ TEST_F(Checks, ValidEntryReadsTheWholeValueAgainstTheFieldsOwnList) {
     EXPECT_EQ(valid_entry(INSTID), 0);
 }
 
+// With the line open the value is read where it stands in the line, the bytes after it (here
+// the start of a longer entry) left out, up to the last bytes of the line buffer.
+TEST_F(Checks, ValidEntryOfAnOpenLineTakesTheValueAloneWhereverItStands) {
+    EntryList list{};
+    for (const char* entry : {"AB", "ABC", "X", "ABCDEFG"}) list_add(list, entry);
+    list_build_index(list);
+    fields[CAMPID].list = list;
+    for (std::size_t at = LINE_BUFFER_SIZE - 20; at < LINE_BUFFER_SIZE - 1; ++at) {
+        for (const char* text : {"AB", "ABC", "X", "A", "", "ABCDEF"}) {
+            const std::size_t length = std::strlen(text);
+            if (at + length >= LINE_BUFFER_SIZE) continue;
+            std::memset(line_buffer, 'C', sizeof line_buffer);
+            std::memcpy(line_buffer + at, text, length);
+            line_buffer[at + length] = '\0';
+            fields[CAMPID].position = static_cast<uint32_t>(at);
+            const std::string value = text;
+            const int expected = value == "AB" || value == "ABC" || value == "X" ? 1 : 0;
+            views_begin_line();
+            EXPECT_EQ(valid_entry(CAMPID), expected) << text << " at " << at;
+            views_end_line();
+            EXPECT_EQ(valid_entry(CAMPID), expected) << text << " at " << at << ", line closed";
+        }
+    }
+    fields[CAMPID].list = EntryList{};
+    list_release(list);
+    std::memset(line_buffer, 0, sizeof line_buffer);
+}
+
 const char* subject_entries[] = {"100001", "101"};
 
 TEST_F(Checks, SubjectCodesComeFromTheSubjectList) {
