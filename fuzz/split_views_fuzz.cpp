@@ -2,9 +2,13 @@
 // Input: one selector byte (kit, format), two bytes per view query, a 0xFF byte, the line.
 // Properties: a splitter reads nothing past its line and writes only NULs inside it; every
 // field it reached starts inside the line; every view is a bounded copy of the line at the
-// field's position; field_index names the field it returns.
+// field's position; field_index names the field it returns. The line loop's character pass
+// answers as a look at one character at a time, and its commas split the line as split_csv.
+#include <algorithm>
 #include <cstring>
 
+#include "engine/run/char_blocks.h"
+#include "engine/run/plain_split.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -28,6 +32,10 @@ void check_copy(const char* view, std::size_t start, std::size_t limit) {
     FUZZ_CHECK(n == (available < limit ? available : limit) || n == VIEW_BUFFER_SIZE - 1);
 }
 
+uint32_t scanned_commas[COMMA_ROOM];
+uint32_t positions_at_commas[64];
+char split_at_commas[LINE_BUFFER_SIZE];
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -48,6 +56,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::memcpy(before, line_buffer, LINE_BUFFER_SIZE);
     const int fields = static_cast<int>(field_count());
 
+    // The line loop's one pass over a line's characters, NUL bytes and all, against a look at
+    // one character at a time; the buffer is left as it was.
+    const std::size_t raw = std::min<std::size_t>(size - static_cast<std::size_t>(line - data), LINE_READ_SIZE - 1);
+    const auto scan = char_blocks::scan_text<true>(line_buffer, raw, scanned_commas);
+    bool plain = true, quoted = false;
+    unsigned char sum = 0;
+    std::size_t comma_count = 0;
+    for (std::size_t i = 0; i < raw; ++i) {
+        const auto c = static_cast<unsigned char>(line_buffer[i]);
+        plain = plain && c >= 0x20 && c <= 0x7F;
+        quoted = quoted || c == '"';
+        if (c != ' ') sum = static_cast<unsigned char>(sum ^ c);
+        if (c == ',') {
+            FUZZ_CHECK(comma_count < scan.commas && scanned_commas[comma_count] == i);
+            ++comma_count;
+        }
+    }
+    FUZZ_CHECK(scan.plain == plain && scan.quoted == quoted && scan.sum == sum && scan.commas == comma_count);
+    FUZZ_CHECK(std::memcmp(before, line_buffer, LINE_BUFFER_SIZE) == 0);
+    // A plain comma-separated line without quotes, split at the commas the pass found, as
+    // split_csv splits it below.
+    const std::size_t text = std::strlen(line_buffer);
+    const auto text_scan = char_blocks::scan_text<true>(line_buffer, text, scanned_commas);
+    const bool at_commas = run_settings.input_format == FORMAT_CSV && text_scan.plain && !text_scan.quoted;
+    int found_at_commas = 0;
+    if (at_commas) {
+        found_at_commas = split_csv_at_commas(line_buffer, text, scanned_commas, text_scan.commas);
+        for (int i = 0; i < fields && i < 64; ++i) positions_at_commas[i] = field_def(i).position;
+        std::memcpy(split_at_commas, line_buffer, LINE_BUFFER_SIZE);
+        std::memcpy(line_buffer, before, LINE_BUFFER_SIZE);
+    }
+
     fuzz::poison_after_text(fixed);
     int found = 0;
     switch (run_settings.input_format) {
@@ -56,6 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         default: found = split_fixed(line_buffer); break;
     }
     fuzz::unpoison_line();
+    if (at_commas) {
+        FUZZ_CHECK(found == found_at_commas && std::memcmp(split_at_commas, line_buffer, LINE_BUFFER_SIZE) == 0);
+        for (int i = 0; i < found && i < 64; ++i) FUZZ_CHECK(field_def(i).position == positions_at_commas[i]);
+    }
 
     for (std::size_t i = 0; i < LINE_BUFFER_SIZE; ++i)
         FUZZ_CHECK(line_buffer[i] == before[i] || line_buffer[i] == '\0');
