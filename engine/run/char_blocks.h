@@ -1,7 +1,8 @@
 // The characters of a line looked at 64 at a time, for the line loop and the comma split:
 // whether any is illegal or a double quote, the checksum of the line, and where its commas
 // are. With SSE2 (every x86-64 processor) a block is four compares of 16 characters per
-// class; elsewhere the same answers come from a loop over its characters.
+// class; elsewhere the same answers come from a loop over its characters, which is compiled
+// everywhere so that it is tested everywhere.
 #pragma once
 
 #include <algorithm>
@@ -17,20 +18,28 @@ namespace char_blocks {
 
 constexpr std::size_t BLOCK = 64;
 
-// Bit j set where p[j] is a comma, for the 64 bytes at p, all of which must be readable.
-inline uint64_t comma_bits(const char* p) {
+// Bit j set where p[j] is a comma, for the 64 bytes at p: one character at a time, the way of
+// every processor.
+inline uint64_t comma_bits_portable(const char* p) {
     uint64_t bits = 0;
+    for (std::size_t j = 0; j < BLOCK; ++j)
+        if (p[j] == ',') bits |= uint64_t{1} << j;
+    return bits;
+}
+
+// The same, for the 64 bytes at p, all of which must be readable.
+inline uint64_t comma_bits(const char* p) {
 #if defined(__SSE2__)
+    uint64_t bits = 0;
     const __m128i comma = _mm_set1_epi8(',');
     for (int j = 0; j < 4; ++j) {
         const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j));
         bits |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, comma)))} << (16 * j);
     }
-#else
-    for (std::size_t j = 0; j < BLOCK; ++j)
-        if (p[j] == ',') bits |= uint64_t{1} << j;
-#endif
     return bits;
+#else
+    return comma_bits_portable(p);
+#endif
 }
 
 // The number of set bits, by adding neighbouring counts in parallel: the processors of the
@@ -84,14 +93,34 @@ struct TextScan {
     std::size_t commas;  // the number of commas, when they were asked for
 };
 
+// scan_text one character at a time, the way of every processor; it reads only the text.
+template <bool WithCommas>
+TextScan scan_text_portable(const char* p, std::size_t length, uint32_t* commas) {
+    std::size_t found = 0;
+    bool plain = true, quoted = false;
+    unsigned char sum = 0;
+    for (std::size_t block = 0; block < length; block += BLOCK) {
+        uint64_t comma_mask = 0;
+        for (std::size_t j = 0; j < BLOCK && block + j < length; ++j) {
+            const auto c = static_cast<unsigned char>(p[block + j]);
+            if (c < 0x20 || c > 0x7F) plain = false;
+            if (c == '"') quoted = true;
+            if (c != ' ') sum = static_cast<unsigned char>(sum ^ c);
+            if (c == ',') comma_mask |= uint64_t{1} << j;
+        }
+        if constexpr (WithCommas) found += extract_positions(comma_mask, static_cast<uint32_t>(block), commas + found);
+    }
+    return {plain, quoted, sum, found};
+}
+
 // Scans the length characters at p. The bytes from p up to the end of the block of 64 in which
 // the text ends must be readable; those past the text are never taken into account. When
 // WithCommas, the positions of the commas are written to commas as extract_positions writes
 // them, so it needs room for length + 16 entries.
 template <bool WithCommas>
 TextScan scan_text(const char* p, std::size_t length, uint32_t* commas) {
-    std::size_t found = 0;
 #if defined(__SSE2__)
+    std::size_t found = 0;
     const __m128i comma = _mm_set1_epi8(',');
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i blank = _mm_set1_epi8(' ');
@@ -133,20 +162,7 @@ TextScan scan_text(const char* p, std::size_t length, uint32_t* commas) {
     return {_mm_movemask_epi8(illegal) == 0, _mm_movemask_epi8(quotes) != 0,
             static_cast<uint8_t>(_mm_cvtsi128_si32(folded)), found};
 #else
-    bool plain = true, quoted = false;
-    unsigned char sum = 0;
-    for (std::size_t block = 0; block < length; block += BLOCK) {
-        uint64_t comma_mask = 0;
-        for (std::size_t j = 0; j < BLOCK && block + j < length; ++j) {
-            const auto c = static_cast<unsigned char>(p[block + j]);
-            if (c < 0x20 || c > 0x7F) plain = false;
-            if (c == '"') quoted = true;
-            if (c != ' ') sum = static_cast<unsigned char>(sum ^ c);
-            if (c == ',') comma_mask |= uint64_t{1} << j;
-        }
-        if constexpr (WithCommas) found += extract_positions(comma_mask, static_cast<uint32_t>(block), commas + found);
-    }
-    return {plain, quoted, sum, found};
+    return scan_text_portable<WithCommas>(p, length, commas);
 #endif
 }
 

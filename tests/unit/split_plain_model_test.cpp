@@ -196,14 +196,22 @@ TEST(CharacterScan, AgreesWithOneCharacterAtATime) {
             if (c != ' ') sum = static_cast<unsigned char>(sum ^ c);
             if (c == ',') expected.push_back(static_cast<uint32_t>(i));
         }
-        const auto scan = char_blocks::scan_text<true>(line_buffer, length, commas);
-        ASSERT_EQ(scan.plain, plain_line) << "round " << round;
-        ASSERT_EQ(scan.quoted, quoted) << "round " << round;
-        ASSERT_EQ(scan.sum, sum) << "round " << round;
-        ASSERT_EQ(std::vector<uint32_t>(commas, commas + scan.commas), expected) << "round " << round;
-        const auto without = char_blocks::scan_text<false>(line_buffer, length, nullptr);
-        ASSERT_EQ(without.plain, plain_line) << "round " << round;
-        ASSERT_EQ(without.sum, sum) << "round " << round;
+        // The pass of this processor and the one of every processor.
+        for (const auto scan : {char_blocks::scan_text<true>, char_blocks::scan_text_portable<true>}) {
+            const auto found = scan(line_buffer, length, commas);
+            ASSERT_EQ(found.plain, plain_line) << "round " << round;
+            ASSERT_EQ(found.quoted, quoted) << "round " << round;
+            ASSERT_EQ(found.sum, sum) << "round " << round;
+            ASSERT_EQ(std::vector<uint32_t>(commas, commas + found.commas), expected) << "round " << round;
+        }
+        for (const auto scan : {char_blocks::scan_text<false>, char_blocks::scan_text_portable<false>}) {
+            const auto found = scan(line_buffer, length, nullptr);
+            ASSERT_EQ(found.plain, plain_line) << "round " << round;
+            ASSERT_EQ(found.sum, sum) << "round " << round;
+        }
+        if (length >= char_blocks::BLOCK) {
+            ASSERT_EQ(char_blocks::comma_bits(line_buffer), char_blocks::comma_bits_portable(line_buffer)) << "round " << round;
+        }
     }
     std::memset(line_buffer, 0, LINE_BUFFER_SIZE);
 }
