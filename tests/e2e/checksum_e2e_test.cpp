@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "e2e/harness.h"
+#include "test_random.h"
 
 namespace {
 
@@ -16,11 +17,7 @@ std::string run_info_key(const std::string& info, const std::string& key) {
 }
 
 TEST(Checksum, IsTheXorOfEveryCharacterThatIsNotWhiteSpace) {
-    uint64_t state = 2024;
-    auto next = [&] {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<unsigned>(state >> 33);
-    };
+    TestRandom next(2024);
     for (const bool with_illegal : {false, true}) {
         std::string data;
         uint8_t expected = 0;

@@ -13,6 +13,7 @@
 #include "engine/checks/dates.h"
 #include "kits/contract/contract_kit.h"
 #include "tests/unit/test_kit.h"
+#include "tests/test_random.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ int model_in_code_table(const char* text, CodeTable table) {
 }
 
 TEST(InCodeTable, AgreesWithAByteScanOnRandomTablesAndTexts) {
-    uint64_t state = 99;
-    auto next = [&] {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<unsigned>(state >> 33);
-    };
+    TestRandom next(99);
     const char alphabet[] = {'A', 'B', '1', '\0'};
     for (int round = 0; round < 300; ++round) {
         // Entries of any bytes, NUL-padded or not, then the ending entry.
@@ -143,11 +140,7 @@ TEST(ParseDate, TriesEveryPatternThatCanMatch) {
     const uint32_t position = field_def(contract::STARTCON).position;
     static const char* const patterns[] = {"nn?/nn?/nnnn", "n?/n?/nnnn", "n?/nn?/nnnn", "nn?/n?/nnnn", "nn?-nn?-nnnn",
                                            "n?-n?-nnnn",   "n?-nn?-nnnn", "nn?-n?-nnnn", "nnnnnnnn"};
-    uint64_t state = 5;
-    auto next = [&] {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<unsigned>(state >> 33);
-    };
+    TestRandom next(5);
     int accepted = 0;
     for (int round = 0; round < 20000; ++round) {
         std::string text;
@@ -247,11 +240,7 @@ ModelDate model_date(const std::string& text) {
 }
 
 TEST(DateDiff, AgreesWithTheReadingByPosition) {
-    uint64_t state = 31;
-    auto next = [&] {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<unsigned>(state >> 33);
-    };
+    TestRandom next(31);
     auto random_text = [&] {
         char text[16];
         if (next() % 2 == 0) {  // canonical in form, valid or not
@@ -287,11 +276,7 @@ static_assert(DateLiteral{"31/04/2004"}.order == -1 && DateLiteral{"1/1/2004"}.o
 TEST(DateDiffField, AgreesWithDateDiffOfTheCanonicalText) {
     active_kit = contract::kit;
     const uint32_t position = field_def(contract::STARTCON).position;
-    uint64_t state = 77;
-    auto next = [&] {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<unsigned>(state >> 33);
-    };
+    TestRandom next(77);
     auto random_text = [&] {
         char text[16];
         switch (next() % 4) {

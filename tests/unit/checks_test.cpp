@@ -14,6 +14,7 @@
 #include "engine/checks/code_set.h"
 #include "engine/checks/dates.h"
 #include "engine/refdata/refdata.h"
+#include "tests/test_random.h"
 
 using namespace check_kit;
 
@@ -59,11 +60,7 @@ TEST_F(Checks, InListGivesTheSameAnswerThroughTheIndex) {
 // empty text and repeated entries among them, asked twice (a large list keeps what it found lately), and with
 // texts that hold a NUL inside their length.
 TEST_F(Checks, IndexAnswersAsTheScanForEveryKindOfText) {
-    uint64_t state = 5;
-    auto next = [&] {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<unsigned>(state >> 33);
-    };
+    TestRandom next(5);
     auto random_text = [&] {
         std::string t;
         const unsigned length = next() % 13;

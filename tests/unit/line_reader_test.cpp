@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/run/line_reader.h"
+#include "tests/test_random.h"
 
 namespace {
 
@@ -86,11 +87,7 @@ TEST(LineReader, LongLinesComeInPiecesOfTheReadSize) {
 // Random data over many buffer refills, so that a CR LF pair, a 0x1A or a line end falls on
 // every kind of boundary of the reader's own buffer.
 TEST(LineReader, AgreesWithTheModelAcrossBufferBoundaries) {
-    uint64_t state = 12345;
-    auto next = [&] {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<unsigned>(state >> 33);
-    };
+    TestRandom next(12345);
     const char alphabet[] = {'a', 'b', ',', '\n', '\r', '\r', '\n', '\0'};
     for (int round = 0; round < 8; ++round) {
         std::string data;

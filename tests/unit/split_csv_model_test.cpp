@@ -9,6 +9,7 @@
 
 #include "kits/contract/contract_kit.h"
 #include "tests/unit/test_kit.h"
+#include "tests/test_random.h"
 
 namespace {
 
@@ -73,11 +74,7 @@ Split engine_split(const std::string& line) {
 }
 
 void expect_same_splits(int seed) {
-    uint64_t state = static_cast<uint64_t>(seed);
-    auto next = [&] {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<unsigned>(state >> 33);
-    };
+    TestRandom next(static_cast<uint64_t>(seed));
     const char alphabet[] = {'a', 'b', ',', ',', '"', ' ', '\r'};
     for (int round = 0; round < 3000; ++round) {
         std::string line;

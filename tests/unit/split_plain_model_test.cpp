@@ -17,6 +17,7 @@
 #include "kits/contract/contract_kit.h"
 #include "kits/person/person_kit.h"
 #include "tests/unit/test_kit.h"
+#include "tests/test_random.h"
 
 namespace {
 
@@ -30,12 +31,9 @@ struct Split {
 
 class Lines {
 public:
-    explicit Lines(uint64_t seed) : state_(seed) {}
+    explicit Lines(uint64_t seed) : random_(seed) {}
 
-    unsigned next() {
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<unsigned>(state_ >> 33);
-    }
+    unsigned next() { return random_(); }
 
     // A whole buffer image: the line, its NUL, and then what an earlier line may have left.
     std::vector<char> image(bool quotes) {
@@ -53,7 +51,7 @@ public:
     }
 
 private:
-    uint64_t state_;
+    TestRandom random_;
 };
 
 Split reference_split(const std::vector<char>& image) {

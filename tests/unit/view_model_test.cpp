@@ -8,6 +8,7 @@
 
 #include "engine/run/switches.h"
 #include "tests/unit/test_kit.h"
+#include "tests/test_random.h"
 
 namespace {
 
@@ -22,11 +23,7 @@ std::string model_copy(std::size_t start, std::size_t limit) {
 TEST(FieldViewModel, ViewsCopyUpToTheirLimitTheNulOrTheBufferEnd) {
     test_kit::activate();
     const int32_t format = run_settings.input_format;
-    uint64_t state = 17;
-    auto next = [&] {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<unsigned>(state >> 33);
-    };
+    TestRandom next(17);
     for (int round = 0; round < 4000; ++round) {
         for (std::size_t i = 0; i < LINE_BUFFER_SIZE; ++i)
             line_buffer[i] = next() % 16 == 0 ? '\0' : static_cast<char>('a' + next() % 26);
