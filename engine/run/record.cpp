@@ -26,48 +26,14 @@ bool is_white(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 constexpr uint64_t ONES = 0x0101010101010101ULL;
 constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
 
-// Copies at most `limit` characters from line_buffer at `start`, stopping at a NUL or at the
-// end of the buffer, so no position or count can read outside line_buffer. The bound is
-// settled once, so the copy itself is one test a character. Returns the length copied.
-std::size_t copy_out(char* out, std::size_t start, std::size_t limit) {
-    if (start >= LINE_BUFFER_SIZE) {
-        out[0] = '\0';
-        return 0;
-    }
-    if (limit > VIEW_BUFFER_SIZE - 1) limit = VIEW_BUFFER_SIZE - 1;
-    if (limit > LINE_BUFFER_SIZE - start) limit = LINE_BUFFER_SIZE - start;
-    const char* from = line_buffer + start;
-    std::size_t n = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Eight characters at a time while they fit the limit; the first NUL in a word is its
-        // lowest zero byte. Bytes copied past the NUL are never read, the NUL ends the text.
-        while (n + sizeof(uint64_t) <= limit) {
-            uint64_t word;
-            std::memcpy(&word, from + n, sizeof word);
-            std::memcpy(out + n, &word, sizeof word);
-            const uint64_t zeros = (word - ONES) & ~word & HIGH_BITS;
-            if (zeros != 0) {
-                n += static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
-                out[n] = '\0';
-                return n;
-            }
-            n += sizeof word;
-        }
-    }
-    while (n < limit && from[n] != '\0') {
-        out[n] = from[n];
-        ++n;
-    }
-    out[n] = '\0';
-    return n;
-}
-
 // The length of the text at line_buffer[start] if it ends (with a NUL) within `limit`
 // characters, or `limit` when it does not; `limit` never passes the end of line_buffer.
 std::size_t length_within(std::size_t start, std::size_t limit) {
     const char* from = line_buffer + start;
     std::size_t n = 0;
     if constexpr (std::endian::native == std::endian::little) {
+        // Eight characters at a time while they lie in the buffer; the first NUL in a word is
+        // its lowest zero byte.
         while (n + sizeof(uint64_t) <= LINE_BUFFER_SIZE - start) {
             uint64_t word;
             std::memcpy(&word, from + n, sizeof word);
@@ -81,6 +47,28 @@ std::size_t length_within(std::size_t start, std::size_t limit) {
         }
     }
     while (n < limit && from[n] != '\0') ++n;
+    return n;
+}
+
+// A view's limit for the text at `start` (below LINE_BUFFER_SIZE): at most what a view holds
+// and never past the end of line_buffer.
+std::size_t view_limit(std::size_t start, std::size_t limit) {
+    if (limit > VIEW_BUFFER_SIZE - 1) limit = VIEW_BUFFER_SIZE - 1;
+    if (limit > LINE_BUFFER_SIZE - start) limit = LINE_BUFFER_SIZE - start;
+    return limit;
+}
+
+// Copies at most `limit` characters from line_buffer at `start`, stopping at a NUL or at the
+// end of the buffer, so no position or count can read outside line_buffer. Returns the length
+// copied.
+std::size_t copy_out(char* out, std::size_t start, std::size_t limit) {
+    if (start >= LINE_BUFFER_SIZE) {
+        out[0] = '\0';
+        return 0;
+    }
+    const std::size_t n = length_within(start, view_limit(start, limit));
+    std::memcpy(out, line_buffer + start, n);
+    out[n] = '\0';
     return n;
 }
 
@@ -109,8 +97,7 @@ bool keep_view(KeptView& view, std::size_t start, std::size_t limit) {
         view = {open_line, 0, ""};
         return true;
     }
-    if (limit > VIEW_BUFFER_SIZE - 1) limit = VIEW_BUFFER_SIZE - 1;
-    if (limit > LINE_BUFFER_SIZE - start) limit = LINE_BUFFER_SIZE - start;
+    limit = view_limit(start, limit);
     const std::size_t n = length_within(start, limit);
     if (n < limit || (start + n < LINE_BUFFER_SIZE && line_buffer[start + n] == '\0')) {
         view = {open_line, static_cast<uint32_t>(n), line_buffer + start};

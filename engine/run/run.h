@@ -201,8 +201,9 @@ int field_index(const char* name);
 // Between these two calls a line is open: its fields and positions do not change, so each
 // view reads its field once and then answers from what it kept. Outside them every call of a
 // view copies afresh, whatever was written into line_buffer in between.
-// The driver passes true right after the plain comma split of the line (split_csv_plain),
-// whose field ends then give the values' lengths without reading the line again.
+// The driver passes true right after the plain comma split of the line (split_csv_plain or
+// split_csv_at_commas), whose field ends then give the values' lengths without reading the
+// line again.
 void views_begin_line(bool after_plain_split = false);
 void views_end_line();
 
