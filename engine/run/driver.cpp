@@ -124,23 +124,6 @@ void scan_characters_one_by_one(uint32_t length) {
     }
 }
 
-// The same test and checksum as one by one, 64 characters at a time, with no effect of its
-// own: true when every character is from 0x20 to 0x7F, and then sum is the line's part of the
-// checksum. In such a line the only white space is the blank (every other white-space
-// character is below 0x20), so the checksum is the XOR of all characters with the blanks taken
-// out again. The same pass tells whether the line holds a double quote and, when commas is
-// true, puts the positions of its commas into comma_positions for the comma split. Reads
-// whole blocks of 64 from line_buffer, which holds them (length is below its size).
-bool scan_plain_characters(uint32_t length, bool commas, uint8_t& sum, bool& quoted) {
-    const char_blocks::TextScan scan = commas ? char_blocks::scan_text<true>(line_buffer, length, comma_positions)
-                                              : char_blocks::scan_text<false>(line_buffer, length, comma_positions);
-    commas_found = scan.commas;
-    if (!scan.plain) return false;
-    quoted = scan.quoted;
-    sum = scan.sum;
-    return true;
-}
-
 void structure_error_count(const char* format) {
     std::snprintf(message_buffer, MESSAGE_SIZE, format, static_cast<int>(fields_found),
                   static_cast<unsigned long>(line_number));
@@ -222,16 +205,24 @@ void run_lines() {
         if (line_buffer[length - 1] == '\n') --length;
         uint32_t end = length;
         while (end > 0 && (line_buffer[end - 1] == '\r' || line_buffer[end - 1] == '\n')) --end;
-        uint8_t sum = 0;
-        bool quoted = false;
+        // The same test and checksum as one by one, 64 characters at a time and with no effect
+        // of its own. In a plain line (every character from 0x20 to 0x7F) the only white space
+        // is the blank, so its part of the checksum is the XOR of its characters but the
+        // blanks. The same pass tells whether the line holds a double quote and, for
+        // comma-separated input, where its commas are, for the comma split. It reads whole
+        // blocks of 64 from line_buffer, which holds them (end is below its size).
+        const bool commas = s.input_format != FORMAT_TAB && s.input_format != FORMAT_FIXED;
+        const char_blocks::TextScan scan = commas ? char_blocks::scan_text<true>(line_buffer, end, comma_positions)
+                                                  : char_blocks::scan_text<false>(line_buffer, end, comma_positions);
+        commas_found = scan.commas;
+        line_plain = scan.plain;
         plain_length = -1;
-        line_plain = scan_plain_characters(end, s.input_format != FORMAT_TAB && s.input_format != FORMAT_FIXED, sum, quoted);
         if (line_plain) {
-            if (!quoted) plain_length = static_cast<int32_t>(end);
+            if (!scan.quoted) plain_length = static_cast<int32_t>(end);
             // No character before the line end is below 0x20, so there is no NUL in the line.
             for (uint32_t k = end; k < read; ++k) line_buffer[k] = '\0';
             line_length = length;
-            data_checksum = static_cast<int8_t>(data_checksum ^ static_cast<int8_t>(sum));
+            data_checksum = static_cast<int8_t>(data_checksum ^ static_cast<int8_t>(scan.sum));
         } else {
             // An illegal character, perhaps a NUL: the text ends at the first NUL.
             line_length = static_cast<uint32_t>(std::strlen(line_buffer));

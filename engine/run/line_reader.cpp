@@ -96,7 +96,7 @@ std::size_t copy_to_feed(const unsigned char* from, std::size_t limit, char* out
 std::size_t LineReader::read_line(char* out, std::size_t size) {
     std::size_t n = 0;
     if (size == 0) return 0;
-    bool overran = false;  // a copy of 16 bytes at a time wrote past the characters it stored
+    bool overran = false;  // a copy of 32 bytes at a time wrote past the characters it stored
     while (n + 1 < size) {
         if (pos_ == len_ && !fill()) break;
         const unsigned char* from = buffer_ + pos_;
