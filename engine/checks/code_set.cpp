@@ -5,31 +5,23 @@
 
 #include <cstring>
 
+#include "engine/refdata/list_index.h"
+
 namespace {
 
 constexpr std::size_t ENTRY_SIZE = 6;
-
-// The n characters as a number, character i at bits 8i. Built in a register: a copy into
-// memory read back as one word would wait for the byte stores to finish.
-uint64_t pack_bytes(const char* text, std::size_t n) {
-    uint64_t key = 0;
-    for (std::size_t i = 0; i < n; ++i) key |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
-    return key;
-}
 
 // The text's number, or 0 when it is empty or longer than a code can be.
 uint64_t pack(const char* text, std::size_t limit) {
     std::size_t n = 0;
     while (n < limit && text[n] != '\0') ++n;
     if (n == 0 || n >= ENTRY_SIZE) return 0;
-    return pack_bytes(text, n);
+    return list_index::pack_bytes(text, n);
 }
 
 }  // namespace
 
-// Fibonacci hashing: the top bits of the key times 2^64 over the golden ratio, one
-// multiplication that spreads codes differing in any character over the whole table.
-uint64_t CodeSet::slot_of(uint64_t key) const { return (key * 0x9E3779B97F4A7C15ULL) >> shift_; }
+uint64_t CodeSet::slot_of(uint64_t key) const { return list_index::fibonacci_slot(key, shift_); }
 
 CodeSet::CodeSet(CodeTable table) {
     std::size_t count = 0;
@@ -62,7 +54,7 @@ int CodeSet::contains(const char* text) const { return contains_key(pack(text, E
 
 int CodeSet::contains(const FieldText& text) const {
     if (text.length == 0 || text.length >= ENTRY_SIZE) return 0;
-    return contains_key(pack_bytes(text.text, text.length));
+    return contains_key(list_index::pack_bytes(text.text, text.length));
 }
 
 int CodeSet::contains_key(uint64_t key) const {

@@ -101,14 +101,19 @@ std::size_t append_pair(std::size_t used, const char* text) {
 
 int in_list(const EntryList& list, const char* text) { return list_contains(list, text, std::strlen(text)); }
 
-int valid_entry(int field) {
-    const FieldText v = field_text(field);
-    const EntryList& list = field_def(field).list;
-    // Most values stand in the line itself, most often with eight of its bytes from their start.
+namespace {
+
+// A field's value in a list. Most values stand in the line itself, most often with eight of
+// its bytes from their start, and are then packed with one load.
+int value_in_list(const EntryList& list, const FieldText& v) {
     const auto offset = reinterpret_cast<std::uintptr_t>(v.text) - reinterpret_cast<std::uintptr_t>(line_buffer);
     if (offset <= LINE_BUFFER_SIZE - sizeof(uint64_t)) return list_contains_readable(list, v.text, v.length);
     return list_contains(list, v.text, v.length);
 }
+
+}  // namespace
+
+int valid_entry(int field) { return value_in_list(field_def(field).list, field_text(field)); }
 
 int num_in_range(int field, uint32_t low, uint32_t high) {
     const FieldText text = field_text(field);
@@ -294,7 +299,4 @@ int chars_of_class(int field, int start, int count, const char* class_name) {
 
 int in_subject_list(const char* text) { return in_list(subject_list, text); }
 
-int subject_code_ok(int field) {
-    const FieldText v = field_text(field);
-    return list_contains(subject_list, v.text, v.length);
-}
+int subject_code_ok(int field) { return value_in_list(subject_list, field_text(field)); }

@@ -41,33 +41,43 @@ struct ListIndex {
 
 namespace list_index {
 
-// A text of at most seven characters without NUL packed into a number, character i at bits
-// 8i: two such texts are equal exactly when their numbers are, so a short entry is found in
-// its eight-byte slot without reading its text (which would cost two more dependent loads).
-// Packed in a register, never through memory. Returns false for a text holding a NUL, which
-// equals no entry (a C string).
-inline bool pack_short(const char* text, std::size_t length, uint64_t* key) {
+// The length characters at text (at most eight) as a number, character i at bits 8i, put
+// together in a register, never through memory.
+inline uint64_t pack_bytes(const char* text, std::size_t length) {
     uint64_t k = 0;
-    bool nul = false;
-    for (std::size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        nul |= c == 0;
-        k |= uint64_t{c} << (8 * i);
-    }
-    *key = k | SHORT_MARK;
-    return !nul;
+    for (std::size_t i = 0; i < length; ++i) k |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+    return k;
 }
 
-// Fibonacci hashing: the top bits of the key times 2^64 over the golden ratio, one
-// multiplication that spreads codes differing in any character over the whole table.
+// The key of a short text from its packed characters (nothing above its length set): false
+// when a NUL is among them, for such a text equals no entry (a C string).
+inline bool short_key(uint64_t packed, std::size_t length, uint64_t* key) {
+    constexpr uint64_t ONES = 0x0101010101010101ULL;
+    constexpr uint64_t HIGHS = 0x8080808080808080ULL;
+    *key = packed | SHORT_MARK;
+    // A NUL is a zero byte among the first length; the bytes above them are set.
+    const uint64_t filled = packed | ~((uint64_t{1} << (8 * length)) - 1);  // length is at most seven
+    return ((filled - ONES) & ~filled & HIGHS) == 0;
+}
+
+// A text of at most seven characters packed into a key: two such texts without NUL are equal
+// exactly when their keys are, so a short entry is found in its eight-byte slot without
+// reading its text (which would cost two more dependent loads). False for a text holding a NUL.
+inline bool pack_short(const char* text, std::size_t length, uint64_t* key) {
+    return short_key(pack_bytes(text, length), length, key);
+}
+
+// The top bits of the key times 2^64 over the golden ratio (Fibonacci hashing): one
+// multiplication that spreads codes differing in any character over all 2^(64 - shift) slots.
+inline uint64_t fibonacci_slot(uint64_t key, unsigned shift) { return (key * 0x9E3779B97F4A7C15ULL) >> shift; }
+
 inline uint32_t first_short_slot(const ListIndex& index, uint64_t key) {
-    return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> index.short_shift);
+    return static_cast<uint32_t>(fibonacci_slot(key, index.short_shift));
 }
-
 
 // A short text's key among the list's short entries.
 inline bool short_key_in_index(const ListIndex& index, uint64_t key) {
-    const auto recent = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - RECENT_BITS));
+    const auto recent = static_cast<std::size_t>(fibonacci_slot(key, 64 - RECENT_BITS));
     if (index.keeps_recent && index.recent[recent] == key) return true;
     for (uint32_t s = first_short_slot(index, key);; s = (s + 1) & index.short_mask) {
         const uint64_t slot = index.short_keys[s];
@@ -85,16 +95,9 @@ inline bool pack_short_readable(const char* text, std::size_t length, uint64_t* 
     if constexpr (std::endian::native != std::endian::little) {
         return pack_short(text, length, key);
     } else {
-        constexpr uint64_t ONES = 0x0101010101010101ULL;
-        constexpr uint64_t HIGHS = 0x8080808080808080ULL;
         uint64_t word;
         std::memcpy(&word, text, sizeof word);
-        const uint64_t kept = (uint64_t{1} << (8 * length)) - 1;  // length is at most seven
-        word &= kept;
-        *key = word | SHORT_MARK;
-        // A NUL among the characters is a zero byte among the kept ones; the others are set.
-        const uint64_t filled = word | ~kept;
-        return ((filled - ONES) & ~filled & HIGHS) == 0;
+        return short_key(word & ((uint64_t{1} << (8 * length)) - 1), length, key);  // length is at most seven
     }
 }
 

@@ -23,12 +23,13 @@ int last_index = -1;
 // A first column that names no field (the header line among them) files under field 0.
 void file_valid_entry(const char* abbrev, const char* code) {
     int index;
-    if (std::strlen(abbrev) >= sizeof last_name) {
+    const std::size_t length = std::strlen(abbrev);
+    if (length >= sizeof last_name) {
         index = field_index(abbrev);
     } else {
         if (last_index < 0 || std::strcmp(abbrev, last_name) != 0) {
             last_index = field_index(abbrev);
-            std::memcpy(last_name, abbrev, std::strlen(abbrev) + 1);
+            std::memcpy(last_name, abbrev, length + 1);
         }
         index = last_index;
     }
