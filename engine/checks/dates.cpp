@@ -82,6 +82,7 @@ private:
 
 using date_numbers::is_special;
 using date_numbers::is_valid_date;
+using date_numbers::order_of_parts;
 
 // Digits read by date_diff stop adding once the number passes this, so any text reads
 // without overflow and two readings subtract within an int.
@@ -263,16 +264,6 @@ const char* format_date(int field) {
 }
 
 KeptOrder kept_orders[KEPT_FIELDS];
-
-namespace {
-
-long long order_of_parts(int day, int month, int year) {
-    if (!is_valid_date(day, month, year)) return -1;
-    return is_special(day, month, year) ? day_number(31, 12, 9999) + 1LL : day_number(day, month, year);
-}
-
-
-}  // namespace
 
 long long read_field_date_order(int field) {
     const FieldText v = field_text(field);

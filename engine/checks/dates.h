@@ -61,6 +61,17 @@ constexpr int day_number(int day, int month, int year) {
     return static_cast<int>(days);
 }
 
+namespace date_numbers {
+
+// The order of a day, month and year: the day number of a valid date, one day after
+// 31/12/9999 for 99/99/9999, and -1 for anything else.
+constexpr long long order_of_parts(int day, int month, int year) {
+    if (!is_valid_date(day, month, year)) return -1;
+    return is_special(day, month, year) ? day_number(31, 12, 9999) + 1LL : day_number(day, month, year);
+}
+
+}  // namespace date_numbers
+
 // The order of a date text under date_diff's kind 3: the day number of a canonical valid date
 // (dd/mm/yyyy), one day after 31/12/9999 for 99/99/9999, and -1 for any other text.
 constexpr long long date_text_order(const char* text) {
@@ -73,9 +84,7 @@ constexpr long long date_text_order(const char* text) {
     const int day = d(0) * 10 + d(1);
     const int month = d(3) * 10 + d(4);
     const int year = d(6) * 1000 + d(7) * 100 + d(8) * 10 + d(9);
-    if (!date_numbers::is_valid_date(day, month, year)) return -1;
-    if (date_numbers::is_special(day, month, year)) return day_number(31, 12, 9999) + 1LL;
-    return day_number(day, month, year);
+    return date_numbers::order_of_parts(day, month, year);
 }
 
 // A date literal whose order is worked out when the program is compiled.
