@@ -54,17 +54,6 @@ void count_rule(uint32_t rule) {
 
 }  // namespace
 
-unsigned first_failing(const Rule* rules, std::size_t count) {
-    rule_severity = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (rules[i].fails() && !rule_ignored(rules[i].number)) {
-            rule_severity = rules[i].severity;
-            return rules[i].number;
-        }
-    }
-    return 0;
-}
-
 int rule_ignored(uint32_t rule) {
     for (uint32_t i = 0; i < run_settings.ignore_count; ++i)
         if (run_settings.ignore_list[i] == rule) return 1;

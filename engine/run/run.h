@@ -89,13 +89,10 @@ struct FieldRules {
 };
 
 int rule_ignored(uint32_t rule);
-unsigned first_failing(const Rule* rules, std::size_t count);
-template <std::size_t N>
-unsigned first_failing(const Rule (&rules)[N]) {
-    return first_failing(rules, N);
-}
-// The same protocol over a field's own table given as a template argument: every condition
-// is then a constant, so each is called directly and can be compiled into the rule function.
+// The protocol of a field's rules over its own table given as a template argument: the
+// severity is cleared, then the first rule that fails and is not ignored gives the finding
+// (its number, and its severity in rule_severity); 0 when none does. Every condition is a
+// constant, so each is called directly and can be compiled into the rule function.
 template <const auto& rules, std::size_t... I>
 inline unsigned first_failing_in(std::index_sequence<I...>) {
     extern uint32_t rule_severity;

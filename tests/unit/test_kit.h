@@ -17,20 +17,20 @@ inline constexpr auto rule_catalogue = std::to_array<RuleEntry>({
     {3, 10004, 9, 0},
 });
 
-inline const Rule id_rules[] = {
+inline constexpr Rule id_rules[] = {
     {10001, 99, [] { return field_value(0)[0] == '\0'; }},
 };
-inline const Rule code_rules[] = {
+inline constexpr Rule code_rules[] = {
     {10002, 99, [] { return code_fails; }},
     {10003, 99, [] { return field_value(1)[0] == 'Z'; }},
 };
-inline const Rule note_rules[] = {
+inline constexpr Rule note_rules[] = {
     {10004, 9, [] { return note_warns; }},
 };
 
-inline unsigned id_rule() { return first_failing(id_rules); }
-inline unsigned code_rule() { return first_failing(code_rules); }
-inline unsigned note_rule() { return first_failing(note_rules); }
+inline unsigned id_rule() { return first_failing<id_rules>(); }
+inline unsigned code_rule() { return first_failing<code_rules>(); }
+inline unsigned note_rule() { return first_failing<note_rules>(); }
 
 inline const KitDescriptor descriptor = {
     1, 1, "0.1", "2026-01-01 00:00:00", 99, "70099", 10, 3, 4,
