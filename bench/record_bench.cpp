@@ -40,7 +40,7 @@ void scan_and_split(benchmark::State& state, Kit kit) {
     for (auto _ : state) {
         const std::string& line = lines[n];
         bench::load_line(line);
-        const auto scan = char_blocks::scan_text<true>(line_buffer, line.size(), commas);
+        const auto scan = char_blocks::scan_line<true>(line_buffer, line.size(), commas);
         benchmark::DoNotOptimize(scan.sum);
         benchmark::DoNotOptimize(split_csv_at_commas(line_buffer, line.size(), commas, scan.commas));
         bytes += line.size();

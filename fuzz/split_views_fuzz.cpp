@@ -56,29 +56,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::memcpy(before, line_buffer, LINE_BUFFER_SIZE);
     const int fields = static_cast<int>(field_count());
 
-    // The line loop's one pass over a line's characters, NUL bytes and all, against a look at
-    // one character at a time; the buffer is left as it was.
+    // The line loop's one pass over a line's characters, NUL bytes and all, and the baseline
+    // pass where the line loop takes the wide one, against a look at one character at a time;
+    // the buffer is left as it was.
     const std::size_t raw = std::min<std::size_t>(size - static_cast<std::size_t>(line - data), LINE_READ_SIZE - 1);
-    const auto scan = char_blocks::scan_text<true>(line_buffer, raw, scanned_commas);
-    bool plain = true, quoted = false;
-    unsigned char sum = 0;
-    std::size_t comma_count = 0;
-    for (std::size_t i = 0; i < raw; ++i) {
-        const auto c = static_cast<unsigned char>(line_buffer[i]);
-        plain = plain && c >= 0x20 && c <= 0x7F;
-        quoted = quoted || c == '"';
-        if (c != ' ') sum = static_cast<unsigned char>(sum ^ c);
-        if (c == ',') {
-            FUZZ_CHECK(comma_count < scan.commas && scanned_commas[comma_count] == i);
-            ++comma_count;
+    for (const auto pass : {char_blocks::scan_line<true>, char_blocks::scan_text<true>}) {
+        const auto scan = pass(line_buffer, raw, scanned_commas);
+        bool plain = true, quoted = false;
+        unsigned char sum = 0;
+        std::size_t comma_count = 0;
+        for (std::size_t i = 0; i < raw; ++i) {
+            const auto c = static_cast<unsigned char>(line_buffer[i]);
+            plain = plain && c >= 0x20 && c <= 0x7F;
+            quoted = quoted || c == '"';
+            if (c != ' ') sum = static_cast<unsigned char>(sum ^ c);
+            if (c == ',') {
+                FUZZ_CHECK(comma_count < scan.commas && scanned_commas[comma_count] == i);
+                ++comma_count;
+            }
         }
+        FUZZ_CHECK(scan.plain == plain && scan.quoted == quoted && scan.sum == sum && scan.commas == comma_count);
+        FUZZ_CHECK(std::memcmp(before, line_buffer, LINE_BUFFER_SIZE) == 0);
     }
-    FUZZ_CHECK(scan.plain == plain && scan.quoted == quoted && scan.sum == sum && scan.commas == comma_count);
-    FUZZ_CHECK(std::memcmp(before, line_buffer, LINE_BUFFER_SIZE) == 0);
     // A plain comma-separated line without quotes, split at the commas the pass found, as
     // split_csv splits it below.
     const std::size_t text = std::strlen(line_buffer);
-    const auto text_scan = char_blocks::scan_text<true>(line_buffer, text, scanned_commas);
+    const auto text_scan = char_blocks::scan_line<true>(line_buffer, text, scanned_commas);
     const bool at_commas = run_settings.input_format == FORMAT_CSV && text_scan.plain && !text_scan.quoted;
     int found_at_commas = 0;
     if (at_commas) {

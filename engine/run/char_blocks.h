@@ -1,8 +1,9 @@
 // The characters of a line looked at 64 at a time, for the line loop and the comma split:
 // whether any is illegal or a double quote, the checksum of the line, and where its commas
 // are. With SSE2 (every x86-64 processor) a block is four compares of 16 characters per
-// class; elsewhere the same answers come from a loop over its characters, which is compiled
-// everywhere so that it is tested everywhere.
+// class; an x86-64 processor with AVX2 and POPCNT, asked once at start-up, takes two compares
+// of 32 and writes eight comma positions per store; elsewhere the same answers come from a
+// loop over its characters, which is compiled everywhere so that it is tested everywhere.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +13,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CHAR_BLOCKS_WIDE 1
+#include <immintrin.h>
 #endif
 
 namespace char_blocks {
@@ -113,6 +118,17 @@ TextScan scan_text_portable(const char* p, std::size_t length, uint32_t* commas)
     return {plain, quoted, sum, found};
 }
 
+#if defined(__SSE2__)
+// The XOR of the sixteen bytes of v.
+inline uint8_t xor_of_bytes(__m128i v) {
+    v = _mm_xor_si128(v, _mm_srli_si128(v, 8));
+    v = _mm_xor_si128(v, _mm_srli_si128(v, 4));
+    v = _mm_xor_si128(v, _mm_srli_si128(v, 2));
+    v = _mm_xor_si128(v, _mm_srli_si128(v, 1));
+    return static_cast<uint8_t>(_mm_cvtsi128_si32(v));
+}
+#endif
+
 // Scans the length characters at p. The bytes from p up to the end of the block of 64 in which
 // the text ends must be readable; those past the text are never taken into account. When
 // WithCommas, the positions of the commas are written to commas as extract_positions writes
@@ -155,15 +171,94 @@ TextScan scan_text(const char* p, std::size_t length, uint32_t* commas) {
     std::size_t block = 0;
     for (; block + BLOCK <= length; block += BLOCK) take_block.template operator()<false>(block);
     if (block < length) take_block.template operator()<true>(block);
-    folded = _mm_xor_si128(folded, _mm_srli_si128(folded, 8));
-    folded = _mm_xor_si128(folded, _mm_srli_si128(folded, 4));
-    folded = _mm_xor_si128(folded, _mm_srli_si128(folded, 2));
-    folded = _mm_xor_si128(folded, _mm_srli_si128(folded, 1));
-    return {_mm_movemask_epi8(illegal) == 0, _mm_movemask_epi8(quotes) != 0,
-            static_cast<uint8_t>(_mm_cvtsi128_si32(folded)), found};
+    return {_mm_movemask_epi8(illegal) == 0, _mm_movemask_epi8(quotes) != 0, xor_of_bytes(folded), found};
 #else
     return scan_text_portable<WithCommas>(p, length, commas);
 #endif
+}
+
+#if defined(CHAR_BLOCKS_WIDE)
+// For each byte, the positions of its set bits in order; the rest of its eight are 0.
+struct BitPositions {
+    uint8_t of[256][8];
+    constexpr BitPositions() : of{} {
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            unsigned n = 0;
+            for (unsigned j = 0; j < 8; ++j)
+                if ((byte & (1u << j)) != 0) of[byte][n++] = static_cast<uint8_t>(j);
+        }
+    }
+};
+inline constexpr BitPositions bit_positions{};
+
+// scan_text with the compares of 32 characters and the bit count of AVX2 processors: the same
+// answers, read from the same bytes. The commas of each eight characters are written as one
+// store of eight positions from the table (those past their count hold nothing of use), so
+// commas needs the same room.
+template <bool WithCommas>
+[[gnu::target("avx2,popcnt")]] TextScan scan_text_wide(const char* p, std::size_t length, uint32_t* commas) {
+    std::size_t found = 0;
+    const __m256i comma = _mm256_set1_epi8(',');
+    const __m256i quote = _mm256_set1_epi8('"');
+    const __m256i blank = _mm256_set1_epi8(' ');
+    const __m256i lowest = _mm256_set1_epi8(0x20);  // as signed bytes, 0x80 to 0xFF are below it too
+    const __m256i index = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                                           20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    __m256i illegal = _mm256_setzero_si256(), quotes = _mm256_setzero_si256(), folded = _mm256_setzero_si256();
+    for (std::size_t block = 0; block < length; block += BLOCK) {
+        const bool tail = length - block < BLOCK;  // the bytes past the text are cleared and kept out
+        uint64_t comma_mask = 0;
+        for (std::size_t j = 0; j < 2; ++j) {
+            const std::size_t at = block + 32 * j;
+            __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
+            __m256i low = _mm256_cmpgt_epi8(lowest, chars);
+            if (tail) {
+                const std::size_t left = length > at ? std::min<std::size_t>(length - at, 32) : 0;
+                const __m256i kept = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(left)), index);
+                chars = _mm256_and_si256(chars, kept);
+                low = _mm256_and_si256(low, kept);
+            }
+            illegal = _mm256_or_si256(illegal, low);
+            quotes = _mm256_or_si256(quotes, _mm256_cmpeq_epi8(chars, quote));
+            folded = _mm256_xor_si256(folded, _mm256_andnot_si256(_mm256_cmpeq_epi8(chars, blank), chars));
+            if constexpr (WithCommas)
+                comma_mask |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(chars, comma)))}
+                              << (32 * j);
+        }
+        if constexpr (WithCommas) {
+            uint32_t* const out = commas + found;
+            for (unsigned k = 0; k < 8; ++k) {
+                const unsigned byte = static_cast<unsigned>(comma_mask >> (8 * k)) & 0xFF;
+                const __m128i positions = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bit_positions.of[byte]));
+                const __m256i wide = _mm256_add_epi32(_mm256_cvtepu8_epi32(positions),
+                                                      _mm256_set1_epi32(static_cast<int>(block + 8 * k)));
+                // Each store starts where the commas before it end, so it covers what the last
+                // one wrote past its own.
+                const auto before = static_cast<std::size_t>(__builtin_popcountll(comma_mask & ((uint64_t{1} << (8 * k)) - 1)));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + before), wide);
+            }
+            found += static_cast<std::size_t>(__builtin_popcountll(comma_mask));
+        }
+    }
+    const __m128i half = _mm_xor_si128(_mm256_castsi256_si128(folded), _mm256_extracti128_si256(folded, 1));
+    return {_mm256_testz_si256(illegal, illegal) != 0, _mm256_testz_si256(quotes, quotes) == 0, xor_of_bytes(half), found};
+}
+
+// Whether this processor runs scan_text_wide.
+inline bool wide_scan_available() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"); }
+#else
+inline bool wide_scan_available() { return false; }
+#endif
+
+// The pass the line loop takes: scan_text_wide where the processor has it, else scan_text,
+// with the same answers and the same needs.
+template <bool WithCommas>
+TextScan scan_line(const char* p, std::size_t length, uint32_t* commas) {
+#if defined(CHAR_BLOCKS_WIDE)
+    static const bool wide = wide_scan_available();
+    if (wide) return scan_text_wide<WithCommas>(p, length, commas);
+#endif
+    return scan_text<WithCommas>(p, length, commas);
 }
 
 }  // namespace char_blocks

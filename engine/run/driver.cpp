@@ -212,8 +212,8 @@ void run_lines() {
         // comma-separated input, where its commas are, for the comma split. It reads whole
         // blocks of 64 from line_buffer, which holds them (end is below its size).
         const bool commas = s.input_format != FORMAT_TAB && s.input_format != FORMAT_FIXED;
-        const char_blocks::TextScan scan = commas ? char_blocks::scan_text<true>(line_buffer, end, comma_positions)
-                                                  : char_blocks::scan_text<false>(line_buffer, end, comma_positions);
+        const char_blocks::TextScan scan = commas ? char_blocks::scan_line<true>(line_buffer, end, comma_positions)
+                                                  : char_blocks::scan_line<false>(line_buffer, end, comma_positions);
         commas_found = scan.commas;
         line_plain = scan.plain;
         plain_length = -1;

@@ -97,7 +97,7 @@ void sweep(uint64_t seed) {
             expect_same(engine_split(image,
                                      [length] {
                                          static uint32_t commas[COMMA_ROOM];
-                                         const auto scan = char_blocks::scan_text<true>(line_buffer, length, commas);
+                                         const auto scan = char_blocks::scan_line<true>(line_buffer, length, commas);
                                          return split_csv_at_commas(line_buffer, length, commas, scan.commas);
                                      }),
                         expected, "split_csv_at_commas", round);
@@ -173,6 +173,17 @@ TEST(SplitPlainModel, PlainFixedTrimAgreesWithTheGeneralOne) {
 // blocks, with bytes of every kind left behind the text: the scan answers as a look at one
 // character at a time over the text alone.
 TEST(CharacterScan, AgreesWithOneCharacterAtATime) {
+    using Pass = char_blocks::TextScan (*)(const char*, std::size_t, uint32_t*);
+    std::vector<Pass> passes_with_commas{char_blocks::scan_text<true>, char_blocks::scan_text_portable<true>,
+                                         char_blocks::scan_line<true>};
+    std::vector<Pass> passes_without_commas{char_blocks::scan_text<false>, char_blocks::scan_text_portable<false>,
+                                            char_blocks::scan_line<false>};
+#if defined(CHAR_BLOCKS_WIDE)
+    if (char_blocks::wide_scan_available()) {
+        passes_with_commas.push_back(char_blocks::scan_text_wide<true>);
+        passes_without_commas.push_back(char_blocks::scan_text_wide<false>);
+    }
+#endif
     Lines lines(41);
     static uint32_t commas[COMMA_ROOM];
     for (int round = 0; round < 6000; ++round) {
@@ -194,15 +205,16 @@ TEST(CharacterScan, AgreesWithOneCharacterAtATime) {
             if (c != ' ') sum = static_cast<unsigned char>(sum ^ c);
             if (c == ',') expected.push_back(static_cast<uint32_t>(i));
         }
-        // The pass of this processor and the one of every processor.
-        for (const auto scan : {char_blocks::scan_text<true>, char_blocks::scan_text_portable<true>}) {
+        // The pass of this processor's baseline, the wide one where it runs, and the one of
+        // every processor.
+        for (const auto scan : passes_with_commas) {
             const auto found = scan(line_buffer, length, commas);
             ASSERT_EQ(found.plain, plain_line) << "round " << round;
             ASSERT_EQ(found.quoted, quoted) << "round " << round;
             ASSERT_EQ(found.sum, sum) << "round " << round;
             ASSERT_EQ(std::vector<uint32_t>(commas, commas + found.commas), expected) << "round " << round;
         }
-        for (const auto scan : {char_blocks::scan_text<false>, char_blocks::scan_text_portable<false>}) {
+        for (const auto scan : passes_without_commas) {
             const auto found = scan(line_buffer, length, nullptr);
             ASSERT_EQ(found.plain, plain_line) << "round " << round;
             ASSERT_EQ(found.sum, sum) << "round " << round;
