@@ -227,6 +227,7 @@ template <bool WithCommas>
         }
         if constexpr (WithCommas) {
             uint32_t* const out = commas + found;
+#pragma GCC unroll 8
             for (unsigned k = 0; k < 8; ++k) {
                 const unsigned byte = static_cast<unsigned>(comma_mask >> (8 * k)) & 0xFF;
                 const __m128i positions = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bit_positions.of[byte]));

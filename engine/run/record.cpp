@@ -82,11 +82,11 @@ constexpr std::size_t KEPT_TEXTS_SIZE = 2 * LINE_BUFFER_SIZE;
 
 uint64_t lines_opened = 0;
 
-// The end (the NUL) of each field's text as the last plain comma split found it, and for how
-// many fields; views_begin_line takes lengths from them when the driver says they are this
-// line's.
-uint32_t split_ends[KEPT_FIELDS + 1];
-int split_ends_known = 0;
+// How many fields the last plain comma split marked, and where the last of them ends (its
+// NUL); each one before it ends at the comma before the next one's position. views_begin_line
+// takes lengths from them when the driver says they are this line's.
+int split_fields_known = 0;
+uint32_t split_last_end = 0;
 char kept_texts[KEPT_TEXTS_SIZE];
 std::size_t kept_used = 0;
 
@@ -142,16 +142,22 @@ void views_begin_line(bool after_plain_split) {
     const bool fixed = run_settings.input_format == FORMAT_FIXED;
     std::size_t i = 0;
     if (after_plain_split && !fixed) {
-        // Each value stands in place and ends where the split put its NUL.
-        const auto known = std::min(static_cast<std::size_t>(split_ends_known), fields);
-        for (; i < known; ++i) {
-            const FLD& f = active_kit.fields[i];
-            const uint32_t length = split_ends[i] - f.position;
-            if (length > VIEW_BUFFER_SIZE - 1) break;  // longer than a view: the general way
+        // Each value stands in place and ends where the split put its NUL: at the comma before
+        // the next field, the last one at the end of the line. A value longer than a view is
+        // left to the general way.
+        const FLD* const field = active_kit.fields;
+        auto keep_in_place = [&field](std::size_t at, uint32_t end) {
+            const FLD& f = field[at];
+            const uint32_t length = end - f.position;
+            if (length > VIEW_BUFFER_SIZE - 1) return false;
             const KeptView view{open_line, length, line_buffer + f.position};
-            kept_values[i] = view;
-            if (length <= f.length) kept_cuts[i] = view;
-        }
+            kept_values[at] = view;
+            if (length <= f.length) kept_cuts[at] = view;
+            return true;
+        };
+        const auto known = std::min(static_cast<std::size_t>(split_fields_known), fields);
+        while (i + 1 < known && keep_in_place(i, field[i + 1].position - 1)) ++i;
+        if (i + 1 == known && keep_in_place(i, split_last_end)) ++i;
     }
     for (; i < fields; ++i) {
         const FLD& f = active_kit.fields[i];
@@ -265,7 +271,7 @@ int split_csv_plain(char* line, std::size_t length) {
 
 int split_csv_at_commas(char* line, std::size_t length, const uint32_t* commas, std::size_t count) {
     const int fields = static_cast<int>(field_count());
-    split_ends_known = 0;
+    split_fields_known = 0;
     if (line != line_buffer || fields <= 1 || length >= LINE_BUFFER_SIZE)
         return split_quoted(line, fields, [](int k, char* start) { mark_field(k, start); });
     mark_field(0, line);
@@ -278,11 +284,10 @@ int split_csv_at_commas(char* line, std::size_t length, const uint32_t* commas, 
         line[at] = '\0';
         field[k + 1].position = at + 1;
     }
-    // Where each field's text ends (its NUL), for the views; kept for the kit's fields only.
+    // For the views: the fields marked and where the last one ends; kept for the kit's fields only.
     if (static_cast<std::size_t>(fields) <= KEPT_FIELDS) {
-        if (used > 0) std::memcpy(split_ends, commas, used * sizeof *commas);
-        split_ends[used] = static_cast<uint32_t>(length);
-        split_ends_known = static_cast<int>(used + 1);
+        split_last_end = static_cast<uint32_t>(length);
+        split_fields_known = static_cast<int>(used + 1);
     }
     return static_cast<int>(used + 1);
 }
