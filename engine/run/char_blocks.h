@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -47,13 +48,17 @@ inline uint64_t comma_bits(const char* p) {
 #endif
 }
 
+// The number of set bits of each byte of bits, in that byte.
+inline uint64_t byte_counts(uint64_t bits) {
+    bits = bits - ((bits >> 1) & 0x5555555555555555ULL);
+    bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+    return (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+}
+
 // The number of set bits, by adding neighbouring counts in parallel: the processors of the
 // baseline have no instruction for it, and the library call would cost more than this.
 inline unsigned bit_count(uint64_t bits) {
-    bits = bits - ((bits >> 1) & 0x5555555555555555ULL);
-    bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
-    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-    return static_cast<unsigned>((bits * 0x0101010101010101ULL) >> 56);
+    return static_cast<unsigned>((byte_counts(bits) * 0x0101010101010101ULL) >> 56);
 }
 
 // The position of the lowest set bit, or 63 when none is set: with the top bit set the
@@ -181,68 +186,112 @@ TextScan scan_text(const char* p, std::size_t length, uint32_t* commas) {
 // For each byte, the positions of its set bits in order; the rest of its eight are 0.
 struct BitPositions {
     uint8_t of[256][8];
-    constexpr BitPositions() : of{} {
+    uint8_t count[256];
+    constexpr BitPositions() : of{}, count{} {
         for (unsigned byte = 0; byte < 256; ++byte) {
             unsigned n = 0;
             for (unsigned j = 0; j < 8; ++j)
                 if ((byte & (1u << j)) != 0) of[byte][n++] = static_cast<uint8_t>(j);
+            count[byte] = static_cast<uint8_t>(n);
         }
     }
 };
 inline constexpr BitPositions bit_positions{};
 
+// For the last block of a text: byte i is set when i is below 64, so the 64 bytes from
+// 64 - left on are set exactly for the first left characters.
+inline constexpr struct KeepMask {
+    char of[2 * BLOCK];
+    constexpr KeepMask() : of{} {
+        for (std::size_t i = 0; i < BLOCK; ++i) of[i] = static_cast<char>(0xFF);
+    }
+} keep_mask{};
+
+// The positions each group of eight characters of a block adds to its commas' own: 8k.
+inline constexpr struct GroupOffsets {
+    alignas(32) uint32_t of[8][8];
+    constexpr GroupOffsets() : of{} {
+        for (unsigned k = 0; k < 8; ++k)
+            for (unsigned j = 0; j < 8; ++j) of[k][j] = 8 * k;
+    }
+} group_offsets{};
+
+// What scan_text_wide keeps of the blocks seen so far.
+struct WideClasses {
+    __m256i illegal, quotes, folded;
+};
+
+// One block of scan_text_wide: its characters folded into seen, and the mask of its commas.
+// In the last block (Tail), of left characters, the bytes past the text are cleared and kept out.
+template <bool Tail>
+[[gnu::target("avx2,popcnt"), gnu::always_inline]] inline uint64_t wide_block(const char* p, std::size_t left,
+                                                                               WideClasses& seen) {
+    uint64_t comma_mask = 0;
+#pragma GCC unroll 2
+    for (std::size_t j = 0; j < 2; ++j) {
+        __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * j));
+        // As signed bytes, 0x80 to 0xFF are below 0x20 too.
+        __m256i low = _mm256_cmpgt_epi8(_mm256_set1_epi8(0x20), chars);
+        if constexpr (Tail) {
+            const __m256i kept =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(keep_mask.of + BLOCK - left + 32 * j));
+            chars = _mm256_and_si256(chars, kept);
+            low = _mm256_and_si256(low, kept);
+        }
+        seen.illegal = _mm256_or_si256(seen.illegal, low);
+        seen.quotes = _mm256_or_si256(seen.quotes, _mm256_cmpeq_epi8(chars, _mm256_set1_epi8('"')));
+        seen.folded = _mm256_xor_si256(seen.folded,
+                                       _mm256_andnot_si256(_mm256_cmpeq_epi8(chars, _mm256_set1_epi8(' ')), chars));
+        comma_mask |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(chars, _mm256_set1_epi8(','))))}
+                      << (32 * j);
+    }
+    return comma_mask;
+}
+
+// Writes the positions of the commas of comma_mask, a block's from base, to out: one store of
+// eight positions from the table for each eight characters (those past their count hold
+// nothing of use). Returns their number.
+[[gnu::target("avx2,popcnt"), gnu::always_inline]] inline std::size_t wide_positions(uint64_t comma_mask,
+                                                                                      uint32_t base, uint32_t* out) {
+    const __m256i from = _mm256_set1_epi32(static_cast<int>(base));
+    uint8_t bytes[8];  // byte k: the commas of characters 8k to 8k + 7 (x86 is little-endian)
+    std::memcpy(bytes, &comma_mask, sizeof bytes);
+    std::size_t at = 0;
+#pragma GCC unroll 8
+    for (unsigned k = 0; k < 8; ++k) {
+        const unsigned byte = bytes[k];
+        const __m256i positions =
+            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bit_positions.of[byte])));
+        const __m256i offset = _mm256_load_si256(reinterpret_cast<const __m256i*>(group_offsets.of[k]));
+        // Each store starts where the commas before it end, so it covers what the last one
+        // wrote past its own.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + at),
+                            _mm256_add_epi32(positions, _mm256_add_epi32(from, offset)));
+        at += bit_positions.count[byte];
+    }
+    return static_cast<std::size_t>(__builtin_popcountll(comma_mask));
+}
+
 // scan_text with the compares of 32 characters and the bit count of AVX2 processors: the same
-// answers, read from the same bytes. The commas of each eight characters are written as one
-// store of eight positions from the table (those past their count hold nothing of use), so
-// commas needs the same room.
+// answers, read from the same bytes, and the commas written by wide_positions, so commas needs
+// the same room.
 template <bool WithCommas>
 [[gnu::target("avx2,popcnt")]] TextScan scan_text_wide(const char* p, std::size_t length, uint32_t* commas) {
     std::size_t found = 0;
-    const __m256i comma = _mm256_set1_epi8(',');
-    const __m256i quote = _mm256_set1_epi8('"');
-    const __m256i blank = _mm256_set1_epi8(' ');
-    const __m256i lowest = _mm256_set1_epi8(0x20);  // as signed bytes, 0x80 to 0xFF are below it too
-    const __m256i index = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                                           20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
-    __m256i illegal = _mm256_setzero_si256(), quotes = _mm256_setzero_si256(), folded = _mm256_setzero_si256();
-    for (std::size_t block = 0; block < length; block += BLOCK) {
-        const bool tail = length - block < BLOCK;  // the bytes past the text are cleared and kept out
-        uint64_t comma_mask = 0;
-        for (std::size_t j = 0; j < 2; ++j) {
-            const std::size_t at = block + 32 * j;
-            __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
-            __m256i low = _mm256_cmpgt_epi8(lowest, chars);
-            if (tail) {
-                const std::size_t left = length > at ? std::min<std::size_t>(length - at, 32) : 0;
-                const __m256i kept = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(left)), index);
-                chars = _mm256_and_si256(chars, kept);
-                low = _mm256_and_si256(low, kept);
-            }
-            illegal = _mm256_or_si256(illegal, low);
-            quotes = _mm256_or_si256(quotes, _mm256_cmpeq_epi8(chars, quote));
-            folded = _mm256_xor_si256(folded, _mm256_andnot_si256(_mm256_cmpeq_epi8(chars, blank), chars));
-            if constexpr (WithCommas)
-                comma_mask |= uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(chars, comma)))}
-                              << (32 * j);
-        }
-        if constexpr (WithCommas) {
-            uint32_t* const out = commas + found;
-#pragma GCC unroll 8
-            for (unsigned k = 0; k < 8; ++k) {
-                const unsigned byte = static_cast<unsigned>(comma_mask >> (8 * k)) & 0xFF;
-                const __m128i positions = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bit_positions.of[byte]));
-                const __m256i wide = _mm256_add_epi32(_mm256_cvtepu8_epi32(positions),
-                                                      _mm256_set1_epi32(static_cast<int>(block + 8 * k)));
-                // Each store starts where the commas before it end, so it covers what the last
-                // one wrote past its own.
-                const auto before = static_cast<std::size_t>(__builtin_popcountll(comma_mask & ((uint64_t{1} << (8 * k)) - 1)));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + before), wide);
-            }
-            found += static_cast<std::size_t>(__builtin_popcountll(comma_mask));
-        }
+    WideClasses seen{_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
+    std::size_t block = 0;
+    for (; block + BLOCK <= length; block += BLOCK) {
+        const uint64_t comma_mask = wide_block<false>(p + block, BLOCK, seen);
+        if constexpr (WithCommas) found += wide_positions(comma_mask, static_cast<uint32_t>(block), commas + found);
     }
-    const __m128i half = _mm_xor_si128(_mm256_castsi256_si128(folded), _mm256_extracti128_si256(folded, 1));
-    return {_mm256_testz_si256(illegal, illegal) != 0, _mm256_testz_si256(quotes, quotes) == 0, xor_of_bytes(half), found};
+    if (block < length) {
+        const uint64_t comma_mask = wide_block<true>(p + block, length - block, seen);
+        if constexpr (WithCommas) found += wide_positions(comma_mask, static_cast<uint32_t>(block), commas + found);
+    }
+    const __m128i half =
+        _mm_xor_si128(_mm256_castsi256_si128(seen.folded), _mm256_extracti128_si256(seen.folded, 1));
+    return {_mm256_testz_si256(seen.illegal, seen.illegal) != 0, _mm256_testz_si256(seen.quotes, seen.quotes) == 0,
+            xor_of_bytes(half), found};
 }
 
 // Whether this processor runs scan_text_wide.

@@ -279,6 +279,9 @@ int split_csv_at_commas(char* line, std::size_t length, const uint32_t* commas, 
     // line, commas and all (with no quote in the line there is no closing quote to remove).
     const std::size_t used = std::min(count, static_cast<std::size_t>(fields - 1));
     FLD* const field = active_kit.fields;
+#if defined(__GNUC__)
+#pragma GCC unroll 4
+#endif
     for (std::size_t k = 0; k < used; ++k) {
         const uint32_t at = commas[k];
         line[at] = '\0';
