@@ -78,6 +78,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         FUZZ_CHECK(scan.plain == plain && scan.quoted == quoted && scan.sum == sum && scan.commas == comma_count);
         FUZZ_CHECK(std::memcmp(before, line_buffer, LINE_BUFFER_SIZE) == 0);
     }
+    // The pass that copies as it reads: the same answers, and a copy of the characters with NUL
+    // bytes after them to the end of their last block.
+    {
+        static char copy[LINE_BUFFER_SIZE];
+        static uint32_t copied_commas[COMMA_ROOM];
+        const auto copied = char_blocks::scan_copy_line<true>(line_buffer, raw, copy, copied_commas);
+        const auto alone = char_blocks::scan_text<true>(line_buffer, raw, scanned_commas);
+        FUZZ_CHECK(copied.plain == alone.plain && copied.quoted == alone.quoted && copied.sum == alone.sum &&
+                   copied.commas == alone.commas);
+        FUZZ_CHECK(std::memcmp(copied_commas, scanned_commas, alone.commas * sizeof copied_commas[0]) == 0);
+        FUZZ_CHECK(std::memcmp(copy, line_buffer, raw) == 0);
+        for (std::size_t i = raw; i < char_blocks::whole_blocks(raw); ++i) FUZZ_CHECK(copy[i] == '\0');
+    }
     // A plain comma-separated line without quotes, split at the commas the pass found, as
     // split_csv splits it below.
     const std::size_t text = std::strlen(line_buffer);

@@ -222,10 +222,11 @@ struct WideClasses {
 };
 
 // One block of scan_text_wide: its characters folded into seen, and the mask of its commas.
-// In the last block (Tail), of left characters, the bytes past the text are cleared and kept out.
-template <bool Tail>
+// In the last block (Tail), of left characters, the bytes past the text are cleared and kept
+// out. With Copy, the block is stored at copy as it is taken, cleared bytes and all.
+template <bool Tail, bool Copy>
 [[gnu::target("avx2,popcnt"), gnu::always_inline]] inline uint64_t wide_block(const char* p, std::size_t left,
-                                                                               WideClasses& seen) {
+                                                                               WideClasses& seen, char* copy) {
     uint64_t comma_mask = 0;
 #pragma GCC unroll 2
     for (std::size_t j = 0; j < 2; ++j) {
@@ -238,6 +239,7 @@ template <bool Tail>
             chars = _mm256_and_si256(chars, kept);
             low = _mm256_and_si256(low, kept);
         }
+        if constexpr (Copy) _mm256_storeu_si256(reinterpret_cast<__m256i*>(copy + 32 * j), chars);
         seen.illegal = _mm256_or_si256(seen.illegal, low);
         seen.quotes = _mm256_or_si256(seen.quotes, _mm256_cmpeq_epi8(chars, _mm256_set1_epi8('"')));
         seen.folded = _mm256_xor_si256(seen.folded,
@@ -274,18 +276,21 @@ template <bool Tail>
 
 // scan_text with the compares of 32 characters and the bit count of AVX2 processors: the same
 // answers, read from the same bytes, and the commas written by wide_positions, so commas needs
-// the same room.
-template <bool WithCommas>
-[[gnu::target("avx2,popcnt")]] TextScan scan_text_wide(const char* p, std::size_t length, uint32_t* commas) {
+// the same room. With Copy, the text is copied to copy as it is read, followed by NUL bytes to
+// the end of the block in which it ends.
+template <bool WithCommas, bool Copy = false>
+[[gnu::target("avx2,popcnt")]] TextScan scan_text_wide(const char* p, std::size_t length, uint32_t* commas,
+                                                       char* copy = nullptr) {
     std::size_t found = 0;
     WideClasses seen{_mm256_setzero_si256(), _mm256_setzero_si256(), _mm256_setzero_si256()};
     std::size_t block = 0;
     for (; block + BLOCK <= length; block += BLOCK) {
-        const uint64_t comma_mask = wide_block<false>(p + block, BLOCK, seen);
+        const uint64_t comma_mask = wide_block<false, Copy>(p + block, BLOCK, seen, Copy ? copy + block : nullptr);
         if constexpr (WithCommas) found += wide_positions(comma_mask, static_cast<uint32_t>(block), commas + found);
     }
     if (block < length) {
-        const uint64_t comma_mask = wide_block<true>(p + block, length - block, seen);
+        const uint64_t comma_mask =
+            wide_block<true, Copy>(p + block, length - block, seen, Copy ? copy + block : nullptr);
         if constexpr (WithCommas) found += wide_positions(comma_mask, static_cast<uint32_t>(block), commas + found);
     }
     const __m128i half =
@@ -309,6 +314,33 @@ TextScan scan_line(const char* p, std::size_t length, uint32_t* commas) {
     if (wide) return scan_text_wide<WithCommas>(p, length, commas);
 #endif
     return scan_text<WithCommas>(p, length, commas);
+}
+
+// The length of the text of length characters rounded up to whole blocks: what scan_copy_line
+// writes.
+inline std::size_t whole_blocks(std::size_t length) { return (length + BLOCK - 1) / BLOCK * BLOCK; }
+
+// scan_line over the length characters at from, which are copied to out as they are read: out
+// then holds them followed by NUL bytes up to whole_blocks(length). The bytes from `from` up to
+// that end must be readable, and out must have room for them.
+template <bool WithCommas>
+TextScan scan_copy_line(const char* from, std::size_t length, char* out, uint32_t* commas);
+
+// scan_copy_line as a copy followed by scan_text: the way of the processors without the wide pass.
+template <bool WithCommas>
+TextScan scan_copy_text(const char* from, std::size_t length, char* out, uint32_t* commas) {
+    std::memcpy(out, from, length);
+    std::memset(out + length, 0, whole_blocks(length) - length);
+    return scan_text<WithCommas>(out, length, commas);
+}
+
+template <bool WithCommas>
+TextScan scan_copy_line(const char* from, std::size_t length, char* out, uint32_t* commas) {
+#if defined(CHAR_BLOCKS_WIDE)
+    static const bool wide = wide_scan_available();
+    if (wide) return scan_text_wide<WithCommas, true>(from, length, commas, out);
+#endif
+    return scan_copy_text<WithCommas>(from, length, out, commas);
 }
 
 }  // namespace char_blocks

@@ -194,26 +194,45 @@ void run_lines() {
     // buffer then reads exactly as if it had been cleared after every line.
     std::size_t dirty = 0;
     std::size_t read;
-    while ((read = data_reader.read_line(line_buffer, LINE_READ_SIZE)) > 0) {
-        if (dirty > read + 1) std::memset(line_buffer + read + 1, 0, dirty - (read + 1));
-        dirty = read + 1;
-        if (s.error_limit != 0 && error_count >= s.error_limit) break;
-        const uint32_t errors_before = error_count;
-
-        // The line end, first as if the line held no NUL byte: then its text is all it read.
-        auto length = static_cast<uint32_t>(read);
-        if (line_buffer[length - 1] == '\n') --length;
-        uint32_t end = length;
-        while (end > 0 && (line_buffer[end - 1] == '\r' || line_buffer[end - 1] == '\n')) --end;
+    const bool commas = s.input_format != FORMAT_TAB && s.input_format != FORMAT_FIXED;
+    for (;;) {
         // The same test and checksum as one by one, 64 characters at a time and with no effect
         // of its own. In a plain line (every character from 0x20 to 0x7F) the only white space
         // is the blank, so its part of the checksum is the XOR of its characters but the
         // blanks. The same pass tells whether the line holds a double quote and, for
-        // comma-separated input, where its commas are, for the comma split. It reads whole
-        // blocks of 64 from line_buffer, which holds them (end is below its size).
-        const bool commas = s.input_format != FORMAT_TAB && s.input_format != FORMAT_FIXED;
-        const char_blocks::TextScan scan = commas ? char_blocks::scan_line<true>(line_buffer, end, comma_positions)
-                                                  : char_blocks::scan_line<false>(line_buffer, end, comma_positions);
+        // comma-separated input, where its commas are, for the comma split.
+        char_blocks::TextScan scan;
+        uint32_t length, end;
+        const char* text;
+        std::size_t taken;
+        if (data_reader.take_plain_line(LINE_READ_SIZE, &text, &taken)) {
+            // A line that lies whole in the reader's buffer with no carriage return or 0x1A but
+            // its line end: read, tested and copied in one pass, as read_line would give it.
+            scan = commas ? char_blocks::scan_copy_line<true>(text, taken, line_buffer, comma_positions)
+                          : char_blocks::scan_copy_line<false>(text, taken, line_buffer, comma_positions);
+            const std::size_t written = char_blocks::whole_blocks(taken);
+            if (dirty > written) std::memset(line_buffer + written, 0, dirty - written);
+            // The line feed, as read_line stores it: a line with a NUL byte keeps what follows.
+            line_buffer[taken] = '\n';
+            read = taken + 1;
+            dirty = read + 1;
+            length = end = static_cast<uint32_t>(taken);
+        } else {
+            if ((read = data_reader.read_line(line_buffer, LINE_READ_SIZE)) == 0) break;
+            if (dirty > read + 1) std::memset(line_buffer + read + 1, 0, dirty - (read + 1));
+            dirty = read + 1;
+            // The line end, first as if the line held no NUL byte: then its text is all it read.
+            length = static_cast<uint32_t>(read);
+            if (line_buffer[length - 1] == '\n') --length;
+            end = length;
+            while (end > 0 && (line_buffer[end - 1] == '\r' || line_buffer[end - 1] == '\n')) --end;
+            // It reads whole blocks of 64 from line_buffer, which holds them (end is below its size).
+            scan = commas ? char_blocks::scan_line<true>(line_buffer, end, comma_positions)
+                          : char_blocks::scan_line<false>(line_buffer, end, comma_positions);
+        }
+        if (s.error_limit != 0 && error_count >= s.error_limit) break;
+        const uint32_t errors_before = error_count;
+
         commas_found = scan.commas;
         line_plain = scan.plain;
         plain_length = -1;

@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstring>
 
+#include "engine/run/char_blocks.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -87,6 +89,35 @@ std::size_t copy_to_feed(const unsigned char* from, std::size_t limit, char* out
 }
 #endif
 
+#if defined(CHAR_BLOCKS_WIDE)
+// The first line feed among the limit bytes at from, or null: 64 bytes a test, so it reads up
+// to 63 bytes past the limit.
+[[gnu::target("avx2")]] const unsigned char* find_feed_wide(const unsigned char* from, std::size_t limit) {
+    const __m256i feed = _mm256_set1_epi8('\n');
+    for (std::size_t i = 0; i < limit; i += 64) {
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 32));
+        const uint64_t bits = uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(first, feed)))} |
+                              uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(second, feed)))} << 32;
+        if (bits != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(bits));
+            return at < limit ? from + at : nullptr;
+        }
+    }
+    return nullptr;
+}
+#endif
+
+// The first line feed among the limit bytes at from, or null; it may read up to 63 bytes past
+// the limit.
+const unsigned char* find_feed(const unsigned char* from, std::size_t limit) {
+#if defined(CHAR_BLOCKS_WIDE)
+    static const bool wide = char_blocks::wide_scan_available();
+    if (wide) return find_feed_wide(from, limit);
+#endif
+    return static_cast<const unsigned char*>(std::memchr(from, '\n', limit));
+}
+
 }  // namespace
 
 // Copies whole runs of plain characters at a time: a run ends at the line feed, at a carriage
@@ -141,4 +172,26 @@ std::size_t LineReader::read_line(char* out, std::size_t size) {
         out[n] = '\0';
     }
     return n;
+}
+
+bool LineReader::take_plain_line(std::size_t size, const char** text, std::size_t* length) {
+    if (size < 2) return false;
+    if (pos_ == len_ && !fill()) return false;
+    const unsigned char* from = buffer_ + pos_;
+    // The search reads past its limit no further than the PAD bytes after the data.
+    const unsigned char* feed = find_feed(from, std::min(len_ - pos_, size - 1));
+    if (feed == nullptr) return false;
+    const std::size_t at = pos_ + static_cast<std::size_t>(feed - from);  // where the line feed stands
+    if (next_cr_ < pos_) next_cr_ = find('\r');
+    if (next_end_ < pos_) next_end_ = find(0x1A);
+    if (next_end_ < at) return false;
+    std::size_t characters = at - pos_;
+    if (next_cr_ < at) {
+        if (next_cr_ + 1 != at) return false;
+        --characters;  // the carriage return belongs to the line end
+    }
+    *text = reinterpret_cast<const char*>(from);
+    *length = characters;
+    pos_ = at + 1;
+    return true;
 }

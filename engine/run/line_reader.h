@@ -19,6 +19,13 @@ public:
     // 0 at the end of the input. Up to 31 bytes after the NUL (never past size) may be set to
     // NUL as well.
     std::size_t read_line(char* out, std::size_t size);
+    // Takes the next line when read_line(out, size) would give it whole and ending in its line
+    // feed while it lies in the buffer as it stands: no carriage return or 0x1A among its
+    // bytes but a carriage return directly before the line feed. Sets text to its characters
+    // where they stand (without the line end) and length to their number: the PAD bytes after
+    // them, up to 63 past the line feed, may be read. False, with nothing taken, for every other
+    // line: read_line gives that one.
+    bool take_plain_line(std::size_t size, const char** text, std::size_t* length);
     // Starts reading again from the beginning of the file.
     void rewind();
     // 1 once a read of the file failed (as opposed to reaching its end).
@@ -30,7 +37,7 @@ private:
     std::size_t find(unsigned char c) const;
 
     static constexpr std::size_t BUFFER_SIZE = 1 << 18;
-    static constexpr std::size_t PAD = 32;  // NUL bytes after the data read, for reads of 32 bytes
+    static constexpr std::size_t PAD = 64;  // NUL bytes after the data read, for reads of whole blocks of 64
     std::FILE* file_ = nullptr;
     unsigned char buffer_[BUFFER_SIZE + PAD];
     std::size_t pos_ = 0;

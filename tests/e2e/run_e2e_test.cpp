@@ -292,6 +292,38 @@ TEST(Lines, CarriageReturnLineEndsAndCtrlZ) {
     EXPECT_EQ(r.out.find("00000000: ..."), std::string::npos);
 }
 
+// Lines with a NUL byte before more fields, an illegal character, quotes and a lone carriage
+// return, placed after some 262,000 bytes of clean lines of which a varying number end in
+// CR LF: they fall on every place of the reader's buffers, and wherever they fall the run
+// reports the same.
+TEST(Lines, ReadAlikeWhereverTheyFallInTheInput) {
+    KitFolder w;
+    const std::string clean = "71062,0012,M,XX00120000014,C0001,1,1,1,100.0,1,01,1,01,100.0,01,I10,XXXXXXX,1,01,01,XXXX,"
+                              "20000101,99991231,2A,01,100.0,XX,XX,XXXXX,XX,XX,XXXXX";
+    const std::string hostile = "71062,0012,M,XX001200" + std::string("\0", 1) + "00014,C0001,1,1,1,100.0,1,01\n" +
+                                "71062,0012,M,XX00120000014,C00\x01" "01,1,1,1,100.0,1\r\n" +
+                                "71062,0012,\"M\",XX00120000014,\"C0,001\",1,1,1\n" + "71062,00\r12,M,XX\r\n";
+    std::string first_report, first_out;
+    for (std::size_t ends = 0; ends < 460; ends = ends == 0 ? 280 : ends + 6) {
+        std::string data;
+        for (std::size_t line = 0; line < 1830; ++line) data += clean + (line < ends ? "\r\n" : "\n");
+        w.write("d.csv", data + hostile);
+        const Result r = w.kit({"d.csv", "-q", "-y", "-e0", "-w0"});
+        const std::string report = w.read("71062.err");
+        std::string out = r.out;  // but the line of the seconds elapsed
+        const std::size_t elapsed = out.find(" seconds elapsed.");
+        if (elapsed != std::string::npos) out.erase(out.rfind('\n', elapsed), out.find('\n', elapsed) - out.rfind('\n', elapsed));
+        if (ends == 0) {
+            first_report = report;
+            first_out = out;
+            EXPECT_NE(report.find("00001831 "), std::string::npos) << report;
+        } else {
+            EXPECT_EQ(report, first_report) << ends << " lines end in CR LF";
+            EXPECT_EQ(out, first_out) << ends << " lines end in CR LF";
+        }
+    }
+}
+
 TEST(Lines, LastLineWithoutLineFeedIsProcessed) {
     KitFolder w;
     w.write("d.csv", contract_line() + "71062,X");

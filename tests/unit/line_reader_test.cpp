@@ -53,6 +53,32 @@ std::vector<std::string> reader_lines(const std::string& data, std::size_t size)
     return lines;
 }
 
+// The same lines, each first offered to take_plain_line: a line it takes must be the one
+// read_line would give, its characters followed by the line feed; every other line is left
+// whole for read_line. Counts the lines taken.
+std::vector<std::string> taken_lines(const std::string& data, std::size_t size, std::size_t* taken = nullptr) {
+    std::FILE* f = std::tmpfile();
+    std::fwrite(data.data(), 1, data.size(), f);
+    std::rewind(f);
+    LineReader reader(f);
+    std::vector<std::string> lines;
+    std::vector<char> out(size + 1);
+    for (std::size_t n = 0;;) {
+        const char* text = nullptr;
+        std::size_t length = 0;
+        if (reader.take_plain_line(size, &text, &length)) {
+            lines.emplace_back(std::string(text, length) + "\n");
+            if (taken != nullptr) ++*taken;
+        } else if ((n = reader.read_line(out.data(), size)) > 0) {
+            lines.emplace_back(out.data(), n);
+        } else {
+            break;
+        }
+    }
+    std::fclose(f);
+    return lines;
+}
+
 TEST(LineReader, GivesTheLinesOfATextModeStream) {
     const struct {
         const char* name;
@@ -72,6 +98,8 @@ TEST(LineReader, GivesTheLinesOfATextModeStream) {
     for (const auto& c : cases) {
         EXPECT_EQ(reader_lines(c.data, 4095), model_lines(c.data, 4095)) << c.name;
         EXPECT_EQ(reader_lines(c.data, 3), model_lines(c.data, 3)) << c.name << ", reads of 2 characters";
+        EXPECT_EQ(taken_lines(c.data, 4095), model_lines(c.data, 4095)) << c.name << ", plain lines taken";
+        EXPECT_EQ(taken_lines(c.data, 3), model_lines(c.data, 3)) << c.name << ", plain lines taken, reads of 2";
     }
 }
 
@@ -79,6 +107,7 @@ TEST(LineReader, LongLinesComeInPiecesOfTheReadSize) {
     const std::string data = std::string(5000, 'a') + "\n" + std::string(4094, 'b') + "\r\n" + std::string(4093, 'c') + "\r\n";
     const auto lines = reader_lines(data, 4095);
     ASSERT_EQ(lines, model_lines(data, 4095));
+    EXPECT_EQ(taken_lines(data, 4095), lines);
     EXPECT_EQ(lines[0].size(), 4094u);
     EXPECT_EQ(lines[1], std::string(906, 'a') + "\n");
     EXPECT_EQ(lines[3], "\n");  // the line end after 4094 characters comes as a line of its own
@@ -100,8 +129,15 @@ TEST(LineReader, AgreesWithTheModelAcrossBufferBoundaries) {
             data += pick < sizeof alphabet ? alphabet[pick] : 'x';
         }
         if (round % 2 == 1) data[length - 1 - next() % 1000] = 0x1A;
-        for (std::size_t size : {4095u, 100u, 70u, 40u, 33u, 7u, 2u})
-            EXPECT_EQ(reader_lines(data, size), model_lines(data, size)) << "round " << round << ", size " << size;
+        for (std::size_t size : {4095u, 100u, 70u, 40u, 33u, 7u, 2u}) {
+            const auto expected = model_lines(data, size);
+            EXPECT_EQ(reader_lines(data, size), expected) << "round " << round << ", size " << size;
+            std::size_t taken = 0;
+            EXPECT_EQ(taken_lines(data, size, &taken), expected) << "round " << round << ", size " << size;
+            if (size >= 70) {
+                EXPECT_GT(taken, 0u) << "round " << round << ", size " << size;
+            }
+        }
     }
 }
 

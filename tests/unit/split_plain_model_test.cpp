@@ -180,8 +180,9 @@ TEST(CharacterScan, AgreesWithOneCharacterAtATime) {
                                             char_blocks::scan_line<false>};
 #if defined(CHAR_BLOCKS_WIDE)
     if (char_blocks::wide_scan_available()) {
-        passes_with_commas.push_back(char_blocks::scan_text_wide<true>);
-        passes_without_commas.push_back(char_blocks::scan_text_wide<false>);
+        passes_with_commas.push_back([](const char* p, std::size_t n, uint32_t* c) { return char_blocks::scan_text_wide<true>(p, n, c); });
+        passes_without_commas.push_back(
+            [](const char* p, std::size_t n, uint32_t* c) { return char_blocks::scan_text_wide<false>(p, n, c); });
     }
 #endif
     Lines lines(41);
@@ -218,6 +219,24 @@ TEST(CharacterScan, AgreesWithOneCharacterAtATime) {
             const auto found = scan(line_buffer, length, nullptr);
             ASSERT_EQ(found.plain, plain_line) << "round " << round;
             ASSERT_EQ(found.sum, sum) << "round " << round;
+        }
+        // The passes that copy as they read: the same answers, and the text followed by NUL
+        // bytes to the end of its last block, nothing past that.
+        using CopyPass = char_blocks::TextScan (*)(const char*, std::size_t, char*, uint32_t*);
+        for (const CopyPass scan : {char_blocks::scan_copy_line<true>, char_blocks::scan_copy_text<true>}) {
+            static char copy[LINE_BUFFER_SIZE];
+            std::memset(copy, 0x55, sizeof copy);
+            const auto found = scan(line_buffer, length, copy, commas);
+            ASSERT_EQ(found.plain, plain_line) << "round " << round;
+            ASSERT_EQ(found.quoted, quoted) << "round " << round;
+            ASSERT_EQ(found.sum, sum) << "round " << round;
+            ASSERT_EQ(std::vector<uint32_t>(commas, commas + found.commas), expected) << "round " << round;
+            const std::size_t whole = char_blocks::whole_blocks(length);
+            ASSERT_EQ(std::string(copy, length), std::string(line_buffer, length)) << "round " << round;
+            ASSERT_EQ(std::string(copy + length, whole - length), std::string(whole - length, '\0')) << "round " << round;
+            if (whole < sizeof copy) {
+                ASSERT_EQ(copy[whole], 0x55) << "round " << round;
+            }
         }
         if (length >= char_blocks::BLOCK) {
             ASSERT_EQ(char_blocks::comma_bits(line_buffer), char_blocks::comma_bits_portable(line_buffer)) << "round " << round;
