@@ -1,7 +1,7 @@
 // The characters of a line looked at 64 at a time, for the line loop and the comma split:
 // whether any is illegal or a double quote, the checksum of the line, and where its commas
 // are. With SSE2 (every x86-64 processor) a block is four compares of 16 characters per
-// class; an x86-64 processor with AVX2 and POPCNT, asked once at start-up, takes two compares
+// class; an x86-64 processor with AVX2 and POPCNT (asked once, on first use) takes two compares
 // of 32 and writes eight comma positions per store; elsewhere the same answers come from a
 // loop over its characters, which is compiled everywhere so that it is tested everywhere.
 #pragma once
@@ -305,13 +305,19 @@ inline bool wide_scan_available() { return __builtin_cpu_supports("avx2") && __b
 inline bool wide_scan_available() { return false; }
 #endif
 
+// Whether the line loop takes the wide pass: the processor is asked once, on first use, for
+// every caller.
+inline bool wide_scan() {
+    static const bool wide = wide_scan_available();
+    return wide;
+}
+
 // The pass the line loop takes: scan_text_wide where the processor has it, else scan_text,
 // with the same answers and the same needs.
 template <bool WithCommas>
 TextScan scan_line(const char* p, std::size_t length, uint32_t* commas) {
 #if defined(CHAR_BLOCKS_WIDE)
-    static const bool wide = wide_scan_available();
-    if (wide) return scan_text_wide<WithCommas>(p, length, commas);
+    if (wide_scan()) return scan_text_wide<WithCommas>(p, length, commas);
 #endif
     return scan_text<WithCommas>(p, length, commas);
 }
@@ -337,8 +343,7 @@ TextScan scan_copy_text(const char* from, std::size_t length, char* out, uint32_
 template <bool WithCommas>
 TextScan scan_copy_line(const char* from, std::size_t length, char* out, uint32_t* commas) {
 #if defined(CHAR_BLOCKS_WIDE)
-    static const bool wide = wide_scan_available();
-    if (wide) return scan_text_wide<WithCommas, true>(from, length, commas, out);
+    if (wide_scan()) return scan_text_wide<WithCommas, true>(from, length, commas, out);
 #endif
     return scan_copy_text<WithCommas>(from, length, out, commas);
 }

@@ -112,8 +112,7 @@ std::size_t copy_to_feed(const unsigned char* from, std::size_t limit, char* out
 // the limit.
 const unsigned char* find_feed(const unsigned char* from, std::size_t limit) {
 #if defined(CHAR_BLOCKS_WIDE)
-    static const bool wide = char_blocks::wide_scan_available();
-    if (wide) return find_feed_wide(from, limit);
+    if (char_blocks::wide_scan()) return find_feed_wide(from, limit);
 #endif
     return static_cast<const unsigned char*>(std::memchr(from, '\n', limit));
 }
