@@ -48,17 +48,13 @@ inline uint64_t comma_bits(const char* p) {
 #endif
 }
 
-// The number of set bits of each byte of bits, in that byte.
-inline uint64_t byte_counts(uint64_t bits) {
-    bits = bits - ((bits >> 1) & 0x5555555555555555ULL);
-    bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
-    return (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-}
-
 // The number of set bits, by adding neighbouring counts in parallel: the processors of the
 // baseline have no instruction for it, and the library call would cost more than this.
 inline unsigned bit_count(uint64_t bits) {
-    return static_cast<unsigned>((byte_counts(bits) * 0x0101010101010101ULL) >> 56);
+    bits = bits - ((bits >> 1) & 0x5555555555555555ULL);
+    bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<unsigned>((bits * 0x0101010101010101ULL) >> 56);
 }
 
 // The position of the lowest set bit, or 63 when none is set: with the top bit set the
