@@ -44,6 +44,12 @@ std::size_t LineReader::find(unsigned char c) const {
     return at == nullptr ? len_ : static_cast<std::size_t>(static_cast<const unsigned char*>(at) - buffer_);
 }
 
+// The carriage return and the 0x1A looked for again once the reading position has passed them.
+void LineReader::look_for_specials() {
+    if (next_cr_ < pos_) next_cr_ = find('\r');
+    if (next_end_ < pos_) next_end_ = find(0x1A);
+}
+
 // The next character of the text stream, or EOF.
 int LineReader::get() {
     if (pos_ == len_ && !fill()) return EOF;
@@ -131,8 +137,7 @@ std::size_t LineReader::read_line(char* out, std::size_t size) {
         if (pos_ == len_ && !fill()) break;
         const unsigned char* from = buffer_ + pos_;
         const std::size_t run = std::min(len_ - pos_, size - 1 - n);
-        if (next_cr_ < pos_) next_cr_ = find('\r');
-        if (next_end_ < pos_) next_end_ = find(0x1A);
+        look_for_specials();
         const std::size_t special = next_cr_ < next_end_ ? next_cr_ : next_end_;
         // The plain characters before the run's end or the next special character, up to and
         // including the first line feed among them.
@@ -181,8 +186,7 @@ bool LineReader::take_plain_line(std::size_t size, const char** text, std::size_
     const unsigned char* feed = find_feed(from, std::min(len_ - pos_, size - 1));
     if (feed == nullptr) return false;
     const std::size_t at = pos_ + static_cast<std::size_t>(feed - from);  // where the line feed stands
-    if (next_cr_ < pos_) next_cr_ = find('\r');
-    if (next_end_ < pos_) next_end_ = find(0x1A);
+    look_for_specials();
     if (next_end_ < at) return false;
     std::size_t characters = at - pos_;
     if (next_cr_ < at) {

@@ -35,6 +35,7 @@ private:
     int get();
     bool fill();
     std::size_t find(unsigned char c) const;
+    void look_for_specials();
 
     static constexpr std::size_t BUFFER_SIZE = 1 << 18;
     static constexpr std::size_t PAD = 64;  // NUL bytes after the data read, for reads of whole blocks of 64
