@@ -45,7 +45,8 @@ std::size_t LineReader::find(unsigned char c) const {
 }
 
 // The carriage return and the 0x1A looked for again once the reading position has passed them.
-void LineReader::look_for_specials() {
+// Part of every line's path, so compiled into both callers.
+[[gnu::always_inline]] inline void LineReader::look_for_specials() {
     if (next_cr_ < pos_) next_cr_ = find('\r');
     if (next_end_ < pos_) next_end_ = find(0x1A);
 }
