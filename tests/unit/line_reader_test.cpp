@@ -35,10 +35,16 @@ std::vector<std::string> model_lines(const std::string& data, std::size_t size) 
     return lines;
 }
 
-std::vector<std::string> reader_lines(const std::string& data, std::size_t size) {
+// A temporary file that holds data, read from its start.
+std::FILE* file_holding(const std::string& data) {
     std::FILE* f = std::tmpfile();
     std::fwrite(data.data(), 1, data.size(), f);
     std::rewind(f);
+    return f;
+}
+
+std::vector<std::string> reader_lines(const std::string& data, std::size_t size) {
+    std::FILE* f = file_holding(data);
     LineReader reader(f);
     std::vector<std::string> lines;
     std::vector<char> out(size + 1, '\x7f');
@@ -57,9 +63,7 @@ std::vector<std::string> reader_lines(const std::string& data, std::size_t size)
 // read_line would give, its characters followed by the line feed; every other line is left
 // whole for read_line. Counts the lines taken.
 std::vector<std::string> taken_lines(const std::string& data, std::size_t size, std::size_t* taken = nullptr) {
-    std::FILE* f = std::tmpfile();
-    std::fwrite(data.data(), 1, data.size(), f);
-    std::rewind(f);
+    std::FILE* f = file_holding(data);
     LineReader reader(f);
     std::vector<std::string> lines;
     std::vector<char> out(size + 1);
