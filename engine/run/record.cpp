@@ -132,13 +132,25 @@ FieldText read_view(KeptView* kept, char* buffer, int index, std::size_t limit) 
 uint64_t open_line = 0;
 KeptView kept_values[KEPT_FIELDS];
 KeptView kept_cuts[KEPT_FIELDS];
+uint32_t values_kept_below = 0;
+uint32_t cuts_kept_below = 0;
 
-// Opens the line: every field's value is taken at once (and its cut, where the value fits in
-// the field's length, since the cut then is the same text), so a rule's view is one load.
+// Opens the line: every field's value and cut are taken at once (the cut is the value itself
+// where the value fits in the field's length), so a rule's view is one load.
 void views_begin_line(bool after_plain_split) {
     open_line = ++lines_opened;  // 64 bits: never wraps, so a kept view never passes for a new one
     kept_used = 0;
     const std::size_t fields = field_count() < KEPT_FIELDS ? field_count() : KEPT_FIELDS;
+    // Every field's value and cut are kept but where there is no room for a copy: the first
+    // field not kept ends the fields whose views need no test of their line.
+    auto values_below = static_cast<uint32_t>(fields);
+    auto cuts_below = static_cast<uint32_t>(fields);
+    auto not_kept = [](uint32_t& below, std::size_t at) { below = std::min(below, static_cast<uint32_t>(at)); };
+    // The cut of a value longer than its field: its first characters, copied.
+    auto keep_cut = [&](std::size_t at) {
+        const FLD& f = field_def(static_cast<int>(at));
+        if (!keep_view(kept_cuts[at], f.position, f.length)) not_kept(cuts_below, at);
+    };
     const bool fixed = run_settings.input_format == FORMAT_FIXED;
     std::size_t i = 0;
     if (after_plain_split && !fixed) {
@@ -146,13 +158,17 @@ void views_begin_line(bool after_plain_split) {
         // the next field, the last one at the end of the line. A value longer than a view is
         // left to the general way.
         const FLD* const field = active_kit.fields;
-        auto keep_in_place = [&field](std::size_t at, uint32_t end) {
+        auto keep_in_place = [&](std::size_t at, uint32_t end) {
             const FLD& f = field[at];
             const uint32_t length = end - f.position;
             if (length > VIEW_BUFFER_SIZE - 1) return false;
             const KeptView view{open_line, length, line_buffer + f.position};
             kept_values[at] = view;
-            if (length <= f.length) kept_cuts[at] = view;
+            if (length <= f.length) {
+                kept_cuts[at] = view;
+            } else {
+                keep_cut(at);
+            }
             return true;
         };
         const auto known = std::min(static_cast<std::size_t>(split_fields_known), fields);
@@ -178,7 +194,11 @@ void views_begin_line(bool after_plain_split) {
                     // would wait for that store to finish.
                     const KeptView view{open_line, n, line_buffer + start};
                     value = view;
-                    if (n <= f.length) kept_cuts[i] = view;
+                    if (n <= f.length) {
+                        kept_cuts[i] = view;
+                    } else {
+                        keep_cut(i);
+                    }
                     continue;
                 }
                 if (fixed && f.length <= 2 * sizeof(uint64_t) && kept_used + 2 * sizeof(uint64_t) < KEPT_TEXTS_SIZE) {
@@ -196,12 +216,25 @@ void views_begin_line(bool after_plain_split) {
                 }
             }
         }
-        if (!keep_view(value, f.position, fixed ? f.length : VIEW_BUFFER_SIZE - 1)) continue;
-        if (value.length <= f.length) kept_cuts[i] = value;  // the rare way: values longer than a word
+        // The rare way: values longer than a word.
+        if (!keep_view(value, f.position, fixed ? f.length : VIEW_BUFFER_SIZE - 1)) {
+            not_kept(values_below, i);
+            keep_cut(i);
+        } else if (value.length <= f.length) {
+            kept_cuts[i] = value;
+        } else {
+            keep_cut(i);
+        }
     }
+    values_kept_below = values_below;
+    cuts_kept_below = cuts_below;
 }
 
-void views_end_line() { open_line = 0; }
+void views_end_line() {
+    open_line = 0;
+    values_kept_below = 0;
+    cuts_kept_below = 0;
+}
 
 FieldText read_field_text(int index) { return read_view(kept_values, value_buffer, index, value_limit(field_def(index))); }
 
@@ -210,6 +243,7 @@ FieldText read_field_cut_text(int index) { return read_view(kept_cuts, cut_buffe
 int default_variant_test(int variant) { return variant == 0 ? 1 : 0; }
 
 const char* field_value2(int index) {
+    if (static_cast<unsigned>(index) < values_kept_below) return kept_values[index].text;
     if (const KeptView* view = kept_view(kept_values, index)) return view->text;
     return read_view(kept_values, value2_buffer, index, value_limit(field_def(index))).text;
 }

@@ -163,6 +163,10 @@ constexpr std::size_t KEPT_FIELDS = 64;  // fields past these are copied on ever
 extern uint64_t open_line;               // 0 while no line is open
 extern KeptView kept_values[KEPT_FIELDS];
 extern KeptView kept_cuts[KEPT_FIELDS];
+// While a line is open, every field below these counts has its value (its cut) kept for it, so
+// its view is read without the test of the line it was taken on; both are 0 while no line is open.
+extern uint32_t values_kept_below;
+extern uint32_t cuts_kept_below;
 
 inline const KeptView* kept_view(const KeptView* kept, int index) {
     if (open_line == 0 || static_cast<unsigned>(index) >= KEPT_FIELDS || kept[index].line != open_line) return nullptr;
@@ -174,11 +178,13 @@ FieldText read_field_cut_text(int index);
 
 // field_value with its length.
 inline FieldText field_text(int index) {
+    if (static_cast<unsigned>(index) < values_kept_below) return {kept_values[index].text, kept_values[index].length};
     if (const KeptView* view = kept_view(kept_values, index)) return {view->text, view->length};
     return read_field_text(index);
 }
 // field_cut with its length.
 inline FieldText field_cut_text(int index) {
+    if (static_cast<unsigned>(index) < cuts_kept_below) return {kept_cuts[index].text, kept_cuts[index].length};
     if (const KeptView* view = kept_view(kept_cuts, index)) return {view->text, view->length};
     return read_field_cut_text(index);
 }
