@@ -54,6 +54,7 @@ int CodeSet::contains(const char* text) const { return contains_key(pack(text, E
 
 int CodeSet::contains(const FieldText& text) const {
     if (text.length == 0 || text.length >= ENTRY_SIZE) return 0;
+    if (word_in_line(text.text)) return contains_key(list_index::pack_bytes_readable(text.text, text.length));
     return contains_key(list_index::pack_bytes(text.text, text.length));
 }
 

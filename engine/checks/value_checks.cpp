@@ -106,8 +106,7 @@ namespace {
 // A field's value in a list. Most values stand in the line itself, most often with eight of
 // its bytes from their start, and are then packed with one load.
 int value_in_list(const EntryList& list, const FieldText& v) {
-    const auto offset = reinterpret_cast<std::uintptr_t>(v.text) - reinterpret_cast<std::uintptr_t>(line_buffer);
-    if (offset <= LINE_BUFFER_SIZE - sizeof(uint64_t)) return list_contains_readable(list, v.text, v.length);
+    if (word_in_line(v.text)) return list_contains_readable(list, v.text, v.length);
     return list_contains(list, v.text, v.length);
 }
 

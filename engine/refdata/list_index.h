@@ -89,16 +89,21 @@ inline bool short_key_in_index(const ListIndex& index, uint64_t key) {
     }
 }
 
-// pack_short for a text whose eight bytes from its start may all be read (those past its length
-// are ignored): one load instead of one per character.
-inline bool pack_short_readable(const char* text, std::size_t length, uint64_t* key) {
+// pack_bytes for a text of at most seven characters whose eight bytes from its start may all be
+// read (those past its length are ignored): one load instead of one per character.
+inline uint64_t pack_bytes_readable(const char* text, std::size_t length) {
     if constexpr (std::endian::native != std::endian::little) {
-        return pack_short(text, length, key);
+        return pack_bytes(text, length);
     } else {
         uint64_t word;
         std::memcpy(&word, text, sizeof word);
-        return short_key(word & ((uint64_t{1} << (8 * length)) - 1), length, key);  // length is at most seven
+        return word & ((uint64_t{1} << (8 * length)) - 1);  // length is at most seven
     }
+}
+
+// pack_short for a text whose eight bytes from its start may all be read.
+inline bool pack_short_readable(const char* text, std::size_t length, uint64_t* key) {
+    return short_key(pack_bytes_readable(text, length), length, key);
 }
 
 }  // namespace list_index

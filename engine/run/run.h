@@ -147,6 +147,12 @@ constexpr std::size_t VIEW_BUFFER_SIZE = 1024;
 
 extern char line_buffer[LINE_BUFFER_SIZE];
 
+// Whether the eight bytes from text all lie in line_buffer, so that they may be read as one word.
+inline bool word_in_line(const char* text) {
+    const auto offset = reinterpret_cast<std::uintptr_t>(text) - reinterpret_cast<std::uintptr_t>(line_buffer);
+    return offset <= LINE_BUFFER_SIZE - sizeof(uint64_t);
+}
+
 // A view's text with its length.
 struct FieldText {
     const char* text;
