@@ -119,13 +119,30 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+// Whether selection (-i, and -n) leaves the field out.
+bool left_out(const RunSettings& s, const FLD& field) { return s.only_selected ? field.selected != 1 : field.selected == 1; }
+
+}  // namespace
+
 uint32_t dispatch_field(int index) {
     const RunSettings& s = run_settings;
     const FLD& field = field_def(index);
-    if (s.only_selected ? field.selected != 1 : field.selected == 1) return 0;
+    if (left_out(s, field)) return 0;
 
     const uint32_t rule = field.rule();
     // A field without a finding writes nothing unless -v asks for every field.
     if (rule == 0 && rule_severity == 0 && !s.verbose) return 0;
     return report_field(index, rule);
+}
+
+void dispatch_fields(int count) {
+    const RunSettings& s = run_settings;
+    for (current_field = 0; current_field < count; ++current_field) {
+        const FLD& field = field_def(current_field);
+        if (left_out(s, field)) continue;
+        const uint32_t rule = field.rule();
+        if (rule != 0 || rule_severity != 0 || s.verbose) report_field(current_field, rule);
+    }
 }

@@ -173,13 +173,13 @@ void validate_fields() {
         return;
     }
     views_begin_line(plain_split);
-    for (current_field = 0; current_field < count; ++current_field) {
-        if (s.batch_mode) {
+    if (s.batch_mode) {
+        for (current_field = 0; current_field < count; ++current_field) {
             const uint32_t result = dispatch_field(current_field);
             write_batch_field(result, current_field, batch_output);
-        } else if (!s.no_validation) {
-            dispatch_field(current_field);
         }
+    } else {
+        dispatch_fields(count);
     }
     views_end_line();
 }

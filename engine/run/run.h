@@ -229,6 +229,9 @@ extern uint32_t warning_limit_reached;
 
 int rule_ignored(uint32_t rule);
 uint32_t dispatch_field(int index);
+// dispatch_field for every field of the line in record order, current_field set to each in
+// turn and left at count, when no one takes the results.
+void dispatch_fields(int count);
 
 // ---- Driver state ----------------------------------------------------------------------------
 constexpr std::size_t PROGRAM_NAME_SIZE = 256;
