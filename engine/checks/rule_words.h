@@ -30,6 +30,18 @@ inline bool is_x_fill(int field) {
     return true;
 }
 
+// A condition of the line that the rules of several fields ask: answered once while a line
+// is open (its fields do not change until it closes), and afresh on every call outside one.
+template <bool (*condition)()>
+bool once_per_line() {
+    static uint64_t asked_on = 0;
+    static bool answer = false;
+    if (open_line != 0 && asked_on == open_line) return answer;
+    answer = condition();
+    asked_on = open_line;
+    return answer;
+}
+
 // low <= text <= high in text order (bytes as unsigned, a beginning sorts first), so an
 // empty text is never between two non-empty bounds.
 inline bool between(const char* text, const char* low, const char* high) {

@@ -41,7 +41,9 @@ constexpr char other_activity_codes[][6] = {
     "1", "2B", "3A", "3B", "3C", "4A", "4B", "5", "6", "7", "8", "9", "XX", "",
 };
 
-bool some_activity_is_2A() { return is(ACT1, "2A") || is(ACT2, "2A") || is(ACT3, "2A"); }
+bool any_activity_is_2A() { return is(ACT1, "2A") || is(ACT2, "2A") || is(ACT3, "2A"); }
+// Asked by three fields of every record.
+bool some_activity_is_2A() { return once_per_line<any_activity_is_2A>(); }
 
 // The code tables with their lookup indexes, built once at start-up.
 const CodeSet other_activities{other_activity_codes};
@@ -49,9 +51,11 @@ const CodeSet campuses{campus_codes};
 const CodeSet institutions{institution_numbers};
 
 bool is_other_activity(int field) { return other_activities.contains(field_text(field)) == 1; }
-bool every_activity_is_other() {
+bool all_activities_are_other() {
     return is_other_activity(ACT1) && is_other_activity(ACT2) && is_other_activity(ACT3);
 }
+// Asked by three fields of every record.
+bool every_activity_is_other() { return once_per_line<all_activities_are_other>(); }
 
 // Some group n has ACTn "2A" with CCENTREn '01' to '09' or "29".
 bool group_is_2A_in_centre_1_to_9_or_29(int act, int centre) {

@@ -13,6 +13,7 @@
 #include "engine/checks/checks.h"
 #include "engine/checks/code_set.h"
 #include "engine/checks/dates.h"
+#include "engine/checks/rule_words.h"
 #include "engine/refdata/refdata.h"
 #include "tests/test_random.h"
 
@@ -495,6 +496,47 @@ TEST(CodeSet, AgreesWithTheScanOfTheSameTable) {
         std::snprintf(text, sizeof text, "%04u%c", i % 4000, "ASX\0"[i % 4]);
         ASSERT_EQ(in_code_table(text, many_set), in_code_table(text, many)) << text;
     }
+}
+
+// A field's view in the line is packed from one word there: the characters after the value
+// count for nothing, up to the last bytes of the line buffer.
+TEST(CodeSet, TakesAViewInTheLineWithoutTheCharactersAfterIt) {
+    static const char line_codes[][6] = {"2B", "XX", "1001", ""};
+    const CodeSet set{line_codes};
+    for (std::size_t at = LINE_BUFFER_SIZE - 16; at + 5 <= LINE_BUFFER_SIZE; ++at) {
+        std::memset(line_buffer, 'X', sizeof line_buffer);
+        std::memcpy(line_buffer + at, "1001B", 5);
+        EXPECT_EQ(set.contains(FieldText{line_buffer + at, 4}), 1) << at;
+        EXPECT_EQ(set.contains(FieldText{line_buffer + at, 3}), 0) << at;
+        EXPECT_EQ(set.contains(FieldText{line_buffer + at, 5}), 0) << at;
+    }
+    std::memset(line_buffer, 0, sizeof line_buffer);
+}
+
+int line_condition_calls = 0;
+bool counted_condition() {
+    ++line_condition_calls;
+    return field_text(CAMPID).length == 2;
+}
+
+// Asked again and again on one open line, the condition is worked out once; outside an open
+// line, and on the next line, it is worked out afresh.
+TEST_F(Checks, LineConditionIsWorkedOutOncePerOpenLine) {
+    put(CAMPID, "AB");
+    views_begin_line();
+    EXPECT_TRUE(once_per_line<counted_condition>());
+    EXPECT_TRUE(once_per_line<counted_condition>());
+    EXPECT_EQ(line_condition_calls, 1);
+    views_end_line();
+    put(CAMPID, "A");
+    EXPECT_FALSE(once_per_line<counted_condition>());
+    EXPECT_FALSE(once_per_line<counted_condition>());
+    EXPECT_EQ(line_condition_calls, 3);
+    put(CAMPID, "AB");
+    views_begin_line();
+    EXPECT_TRUE(once_per_line<counted_condition>());
+    EXPECT_EQ(line_condition_calls, 4);
+    views_end_line();
 }
 
 }  // namespace
