@@ -55,6 +55,7 @@ int list_add(EntryList& list, const char* text) {
 
 void list_shrink(EntryList& list) {
     if (list.items == nullptr) return;
+    list_drop_index(list);  // an index is filed under the array it was built for
     if (list.count == 0) {
         std::free(list.items);
         list.items = nullptr;

@@ -7,11 +7,12 @@
 
 struct ListIndex;  // a lookup index built beside a list once it is complete
 
+// A list's lookup index is kept beside it, found by the list's array (list_index_of), so
+// the list itself holds its three members alone.
 struct EntryList {
     uint32_t count;
     uint32_t capacity;
     const char** items;
-    const ListIndex* index;  // null until list_build_index; lookups then scan the items
 };
 
 // Figures of the loader that is running: entries filed, bytes needed, reallocations made.
@@ -34,8 +35,12 @@ const char* stralloc(const char* text);
 void stralloc_release();
 int list_add(EntryList& list, const char* text);
 void list_shrink(EntryList& list);
+// Builds the index of the complete list; adding to the list, cutting or freeing its array
+// drops it again, and without an index a lookup scans the list.
 void list_build_index(EntryList& list);
 void list_drop_index(EntryList& list);
+// The list's index, or null when it has none.
+inline const ListIndex* list_index_of(const EntryList& list);
 // Frees the list's array and index and empties it. The run never calls it (its lists live
 // until the process ends); tests and tools that build lists of their own do.
 void list_release(EntryList& list);

@@ -59,14 +59,48 @@ uint32_t slots_for(uint32_t n) {
     return slots;
 }
 
+constexpr std::size_t SLOT_MASK = INDEXED_SLOTS - 1;
+std::size_t indexed_count = 0;
+
+void free_index(const ListIndex* index) {
+    std::free(index->short_keys);
+    std::free(index->long_slots);
+    std::free(const_cast<ListIndex*>(index));
+}
+
+// Files the index under the list's array; false when the table has no room left.
+bool file_index(const EntryList& list, const ListIndex* index) {
+    if (2 * (indexed_count + 1) > INDEXED_SLOTS) return false;
+    std::size_t s = indexed_slot(list.items);
+    while (indexed_lists[s].items != nullptr) s = (s + 1) & SLOT_MASK;
+    indexed_lists[s] = {list.items, index};
+    ++indexed_count;
+    return true;
+}
+
 }  // namespace
 
+IndexedList list_index::indexed_lists[INDEXED_SLOTS];
+
 void list_drop_index(EntryList& list) {
-    if (list.index == nullptr) return;
-    std::free(list.index->short_keys);
-    std::free(list.index->long_slots);
-    std::free(const_cast<ListIndex*>(list.index));
-    list.index = nullptr;
+    if (list.items == nullptr) return;
+    std::size_t s = indexed_slot(list.items);
+    while (indexed_lists[s].items != list.items) {
+        if (indexed_lists[s].items == nullptr) return;
+        s = (s + 1) & SLOT_MASK;
+    }
+    free_index(indexed_lists[s].index);
+    // The entries after the freed slot that their probe would no longer reach move back into it.
+    for (std::size_t next = (s + 1) & SLOT_MASK; indexed_lists[next].items != nullptr; next = (next + 1) & SLOT_MASK) {
+        const std::size_t home = indexed_slot(indexed_lists[next].items);
+        // The entry stays when its home lies cyclically after the free slot, up to its place.
+        const bool stays = s <= next ? (s < home && home <= next) : (s < home || home <= next);
+        if (stays) continue;
+        indexed_lists[s] = indexed_lists[next];
+        s = next;
+    }
+    indexed_lists[s] = IndexedList{};
+    --indexed_count;
 }
 
 void list_build_index(EntryList& list) {
@@ -78,6 +112,7 @@ void list_build_index(EntryList& list) {
     const uint32_t long_count = list.count - short_count;
     auto* index = static_cast<ListIndex*>(std::calloc(1, sizeof(ListIndex)));
     if (index == nullptr) index_failure(sizeof(ListIndex));
+    index->count = list.count;
     const uint32_t short_slots = slots_for(short_count);
     index->short_mask = short_slots - 1;
     index->short_shift = static_cast<uint32_t>(64 - std::countr_zero(short_slots));
@@ -112,11 +147,11 @@ void list_build_index(EntryList& list) {
             if (index->long_slots[s].entry == 0) index->long_slots[s] = {hash, i + 1};
         }
     }
-    list.index = index;
+    if (!file_index(list, index)) free_index(index);  // no room: the list is scanned
 }
 
 int list_contains_any(const EntryList& list, const char* text, std::size_t length) {
-    if (list.index != nullptr) return index_contains(*list.index, list, text, length) ? 1 : 0;
+    if (const ListIndex* index = list_index_of(list)) return index_contains(*index, list, text, length) ? 1 : 0;
     for (uint32_t i = 0; i < list.count; ++i)
         if (same_text(list.items[i], text, length)) return 1;
     return 0;

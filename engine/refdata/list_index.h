@@ -27,6 +27,7 @@ struct ListIndex {
         uint32_t hash;
         uint32_t entry;  // entry number + 1; 0 marks a free slot
     };
+    uint32_t count;        // the list's count when the index was built
     uint32_t short_mask;   // slot count - 1, a power of two
     uint32_t short_shift;  // 64 - log2 of the slot count
     uint64_t* short_keys;  // a short entry's packed characters with SHORT_MARK; 0 a free slot
@@ -108,6 +109,34 @@ inline bool pack_short_readable(const char* text, std::size_t length, uint64_t* 
 
 }  // namespace list_index
 
+namespace list_index {
+
+// The indexes of complete lists, each under the address of its list's array: open addressing, never more than half full, so every probe ends. An
+// array belongs to one list while it is allocated, and its entry goes when it is freed or moved.
+struct IndexedList {
+    const char* const* items;  // null marks a free slot
+    const ListIndex* index;
+};
+constexpr unsigned INDEXED_BITS = 12;
+constexpr std::size_t INDEXED_SLOTS = std::size_t{1} << INDEXED_BITS;
+extern IndexedList indexed_lists[INDEXED_SLOTS];
+
+inline std::size_t indexed_slot(const char* const* items) {
+    return static_cast<std::size_t>(fibonacci_slot(reinterpret_cast<std::uintptr_t>(items), 64 - INDEXED_BITS));
+}
+
+}  // namespace list_index
+
+inline const ListIndex* list_index_of(const EntryList& list) {
+    using namespace list_index;
+    if (list.items == nullptr) return nullptr;
+    for (std::size_t s = indexed_slot(list.items);; s = (s + 1) & (INDEXED_SLOTS - 1)) {
+        const IndexedList& entry = indexed_lists[s];
+        if (entry.items == list.items) return entry.index->count == list.count ? entry.index : nullptr;
+        if (entry.items == nullptr) return nullptr;
+    }
+}
+
 // Every other lookup: a long text, or a list without index.
 int list_contains_any(const EntryList& list, const char* text, std::size_t length);
 
@@ -117,8 +146,9 @@ namespace list_index {
 template <typename Pack>
 inline int lookup(const EntryList& list, const char* text, std::size_t length, Pack pack) {
     uint64_t key;
-    if (list.index != nullptr && length <= SHORT_TEXT)
-        return pack(text, length, &key) && short_key_in_index(*list.index, key) ? 1 : 0;
+    if (length <= SHORT_TEXT) {
+        if (const ListIndex* index = list_index_of(list)) return pack(text, length, &key) && short_key_in_index(*index, key) ? 1 : 0;
+    }
     return list_contains_any(list, text, length);
 }
 

@@ -67,7 +67,7 @@ inline void put(int field, const char* value) { load_record({{field, value}}); }
 // A valid-entry list over a fixed array of texts, scanned (no index).
 template <std::size_t N>
 EntryList list_of(const char* (&items)[N]) {
-    return EntryList{static_cast<uint32_t>(N), static_cast<uint32_t>(N), items, nullptr};
+    return EntryList{static_cast<uint32_t>(N), static_cast<uint32_t>(N), items};
 }
 
 }  // namespace check_kit

@@ -76,7 +76,10 @@ TEST_F(Checks, IndexAnswersAsTheScanForEveryKindOfText) {
             list_add(indexed, texts.back().c_str());
         }
         list_build_index(indexed);
-        const EntryList scanned{indexed.count, indexed.capacity, indexed.items, nullptr};
+        std::vector<const char*> same_items(indexed.items, indexed.items + indexed.count);  // an array of its own: no index
+        const EntryList scanned{indexed.count, indexed.count, same_items.data()};
+        ASSERT_NE(list_index_of(indexed), nullptr);
+        ASSERT_EQ(list_index_of(scanned), nullptr);
         for (int round = 0; round < 20000; ++round) {
             std::string probe = next() % 2 ? texts[next() % texts.size()] : random_text();
             if (next() % 10 == 0 && !probe.empty()) probe[next() % probe.size()] = '\0';

@@ -76,7 +76,7 @@ TEST_F(ValidEntries, FilesEveryCodeUnderItsFieldInFileOrder) {
     for (int i = 0; i < 3; ++i) {
         const EntryList& list = field_def(i).list;
         EXPECT_EQ(list.capacity, list.count) << "cut to its count";
-        EXPECT_NE(list.index, nullptr) << "indexed after loading";
+        EXPECT_NE(list_index_of(list), nullptr) << "indexed after loading";
     }
     const EntryList& code = field_def(1).list;
     EXPECT_EQ(list_contains(code, "B ", 2), 1);
@@ -154,7 +154,7 @@ TEST_F(CodeLists, LoadsBothListsWithTheirMessages) {
     EXPECT_EQ(entries(postcode_list), (Codes{"Code", "AB1"}));
     EXPECT_EQ(entries(subject_list), (Codes{"F100", "F300", "F100"}));
     EXPECT_EQ(subject_list.capacity, 3u);
-    EXPECT_NE(subject_list.index, nullptr);
+    EXPECT_NE(list_index_of(subject_list), nullptr);
     EXPECT_EQ(list_contains(subject_list, "F300", 4), 1);
     EXPECT_EQ(list_contains(postcode_list, "Code", 4), 1);
 }

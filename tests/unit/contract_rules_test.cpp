@@ -113,7 +113,6 @@ protected:
             list.items = const_cast<const char**>(codes.data());
             list.count = static_cast<uint32_t>(codes.size());
             list.capacity = list.count;
-            list.index = nullptr;
         }
     }
     void TearDown() override {

@@ -16,6 +16,23 @@ void load_line(const char* text) {
     line_length = static_cast<uint32_t>(std::strlen(text));
 }
 
+// The field record holds its members alone, the valid-entry list's three among them, so the
+// size that -d1 prints is that of these members in their order.
+TEST(FieldRecord, HoldsItsMembersAndNothingElse) {
+    struct Members {
+        uint32_t number;
+        char name[16];
+        uint32_t type, length, position, g5_output;
+        RuleFunction rule;
+        VariantTest variant_test;
+        uint32_t list_count, list_capacity;
+        const char** list_items;
+        uint32_t selected;
+    };
+    EXPECT_EQ(sizeof(FLD), sizeof(Members));
+    EXPECT_EQ(sizeof(EntryList), 2 * sizeof(uint32_t) + sizeof(const char**));
+}
+
 struct CsvCase {
     const char* line;
     int found;

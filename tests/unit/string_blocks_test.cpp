@@ -117,7 +117,7 @@ TEST_F(StringBlocks, IndexAgreesWithLinearScan) {
     list_shrink(list);
     for (const std::string& p : probes) EXPECT_EQ(list_contains(list, p.data(), p.size()), scan(p)) << "scan " << p;
     list_build_index(list);
-    ASSERT_NE(list.index, nullptr);
+    ASSERT_NE(list_index_of(list), nullptr);
     for (const std::string& p : probes) EXPECT_EQ(list_contains(list, p.data(), p.size()), scan(p)) << "index " << p;
     for (int i = 0; i < 3000; ++i) {
         const std::string k = "K" + std::to_string(i);
@@ -128,13 +128,49 @@ TEST_F(StringBlocks, IndexAgreesWithLinearScan) {
 
     // Adding to a list drops its index: the new entry is found by the scan.
     list_add(list, "NEW");
-    EXPECT_EQ(list.index, nullptr);
+    EXPECT_EQ(list_index_of(list), nullptr);
     EXPECT_EQ(list_contains(list, "NEW", 3), 1);
+}
+
+// Indexes are kept beside their lists: many lists, their indexes dropped in a mixed order and
+// more of them than the table takes, each list still answers through its own index or,
+// without one, by the scan; an index lives as long as its list's array stays as it was built.
+TEST_F(StringBlocks, EveryListFindsItsOwnIndex) {
+    constexpr int LISTS = 2500;  // more than the table of indexes holds
+    std::vector<EntryList> lists(LISTS);
+    for (int i = 0; i < LISTS; ++i) {
+        list_add(lists[i], ("L" + std::to_string(i)).c_str());
+        list_add(lists[i], "ALL");
+        list_shrink(lists[i]);
+        list_build_index(lists[i]);
+    }
+    EXPECT_NE(list_index_of(lists[0]), nullptr);
+    EXPECT_EQ(list_index_of(lists[LISTS - 1]), nullptr) << "no room left: scanned";
+    for (int i = 0; i < LISTS; i += 3) list_drop_index(lists[i]);
+    for (int i = 1; i < LISTS; i += 3) list_release(lists[i]);
+    for (int i = 0; i < LISTS; ++i) {
+        const std::string own = "L" + std::to_string(i), other = "L" + std::to_string(i + 1);
+        const int expected = i % 3 == 1 ? 0 : 1;  // a released list is empty
+        ASSERT_EQ(list_contains(lists[i], own.data(), own.size()), expected) << i;
+        ASSERT_EQ(list_contains(lists[i], "ALL", 3), expected) << i;
+        ASSERT_EQ(list_contains(lists[i], other.data(), other.size()), 0) << i;
+        if (i % 3 != 2) {
+            ASSERT_EQ(list_index_of(lists[i]), nullptr) << i;
+        }
+    }
+    // Freed slots are taken again; a list whose count no longer matches its index is scanned.
+    list_build_index(lists[0]);
+    EXPECT_NE(list_index_of(lists[0]), nullptr);
+    EntryList fewer = lists[0];
+    fewer.count = 1;
+    EXPECT_EQ(list_index_of(fewer), nullptr);
+    EXPECT_EQ(list_contains(fewer, "ALL", 3), 0);
+    for (EntryList& l : lists) list_release(l);
 }
 
 TEST_F(StringBlocks, EmptyListContainsNothing) {
     list_build_index(list);
-    EXPECT_EQ(list.index, nullptr);
+    EXPECT_EQ(list_index_of(list), nullptr);
     EXPECT_EQ(list_contains(list, "", 0), 0);
     EXPECT_EQ(list_contains(list, "A", 1), 0);
 }
