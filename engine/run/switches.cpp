@@ -43,7 +43,8 @@ void parse_message(const char* format, const char* text) {
 }
 
 // A number as atol reads it: the longest leading run of digits with an optional sign; no
-// digits read as 0. Values beyond 32 bits wrap as the unsigned settings take them.
+// digits read as 0. A magnitude beyond 32 bits stays at the largest 32-bit value, and a minus
+// sign wraps the magnitude as the unsigned settings take it.
 uint32_t read_number(const char* text) {
     bool negative = false;
     if (*text == '+' || *text == '-') negative = *text++ == '-';
