@@ -7,6 +7,7 @@
 
 #include "engine/checks/checks.h"
 #include "engine/checks/dates.h"
+#include "engine/checks/eight_digits.h"
 #include "engine/run/run.h"
 
 namespace {
@@ -166,15 +167,7 @@ RecentAnswers<ParseAnswer> recent_parses;
 
 // Eight digits: the compact form yyyymmdd, which matches no other form (they hold separators).
 bool is_compact_text(const char* v, std::size_t length) {
-    if (length != 8) return false;
-    // All eight at once: a byte is a digit (0x30 to 0x39) when its high half is 3 and stays 3
-    // once 6 is added; no addition carries into the next byte, since each is below 0x40.
-    constexpr uint64_t HIGH_HALVES = 0xF0F0F0F0F0F0F0F0ULL;
-    constexpr uint64_t THREES = 0x3030303030303030ULL;
-    constexpr uint64_t SIXES = 0x0606060606060606ULL;
-    uint64_t word;
-    std::memcpy(&word, v, sizeof word);
-    return (word & HIGH_HALVES) == THREES && ((word + SIXES) & HIGH_HALVES) == THREES;
+    return length == 8 && eight_digits::all_digits(eight_digits::load(v));
 }
 
 ParseAnswer parse_text(const char* v, std::size_t length) {

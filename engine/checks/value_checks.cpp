@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/checks/checks.h"
+#include "engine/checks/eight_digits.h"
 #include "engine/refdata/refdata.h"
 #include "engine/run/run.h"
 
@@ -263,6 +264,10 @@ double field_number(int field) {
 int32_t field_long(int field) {
     const FieldText text = field_cut_text(field);
     const char* v = text.text;
+    if (text.length == 8) {  // most often a compact date
+        const uint64_t word = eight_digits::load(v);
+        if (eight_digits::all_digits(word)) return static_cast<int32_t>(eight_digits::value(word));
+    }
     if (text.length <= 9 && is_digit(byte_at(v, 0))) {
         // Leading digits, at most nine of them: no sign, no blank, and no value past 32 bits.
         int32_t value = 0;

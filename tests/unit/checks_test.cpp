@@ -266,6 +266,10 @@ TEST_F(Checks, FieldLongReadsTheCutValueLikeAtol) {
     for (const Case& c : {Case{LONG, "20040731", 20040731}, Case{LONG, "200407319", 20040731},
                           Case{LONG, "abc", 0}, Case{LONG, "", 0}, Case{LONG, " 12x", 12}, Case{LONG, "+7", 7},
                           Case{LONG, "-1", -1}, Case{LONG, "XXXXXXXX", 0},
+                          // eight characters, read at once when all are digits
+                          Case{LONG, "00000001", 1}, Case{LONG, "99999999", 99999999}, Case{LONG, "1234567X", 1234567},
+                          Case{LONG, " 1234567", 1234567}, Case{LONG, "-1234567", -1234567}, Case{LONG, "1234:678", 1234},
+                          Case{LONG, "1234/678", 1234},
                           Case{WIDE, "2147483647", INT32_MAX}, Case{WIDE, "-2147483648", INT32_MIN},
                           // beyond 32 bits: saturates at the nearest limit
                           Case{WIDE, "2147483648", INT32_MAX}, Case{WIDE, "-2147483649", INT32_MIN},
