@@ -138,11 +138,17 @@ uint32_t dispatch_field(int index) {
 }
 
 void dispatch_fields(int count) {
+    // Neither the rules nor the reports change the settings or the field table, so what the
+    // loop reads of them is read once, and the index is kept where no call can change it.
     const RunSettings& s = run_settings;
-    for (current_field = 0; current_field < count; ++current_field) {
-        const FLD& field = field_def(current_field);
-        if (left_out(s, field)) continue;
-        const uint32_t rule = field.rule();
-        if (rule != 0 || rule_severity != 0 || s.verbose) report_field(current_field, rule);
+    const bool only_selected = s.only_selected;
+    const bool verbose = s.verbose;
+    const FLD* field = active_kit.fields;
+    for (int index = 0; index < count; ++index, ++field) {
+        current_field = index;
+        if (only_selected ? field->selected != 1 : field->selected == 1) continue;
+        const uint32_t rule = field->rule();
+        if (rule != 0 || rule_severity != 0 || verbose) report_field(index, rule);
     }
+    current_field = count < 0 ? 0 : count;
 }
