@@ -158,6 +158,21 @@ int check_digit_ok(int field) {
     const char* v = text.text;
     const std::size_t n = text.length;
     if (n == 0 || n != field_def(field).length) return 0;
+    const auto expected_for = [](unsigned sum) {
+        const unsigned r = sum % 10;
+        return static_cast<char>('0' + (r == 0 ? 0 : 10 - r));
+    };
+    // A staff identifier, by far the most common: thirteen characters, the first two digits
+    // or X and the other eleven digits, tested as two overlapping words of eight.
+    const auto digit_or_x = [](unsigned char c) { return is_digit(c) || c == 'X'; };
+    if (n == 13 && digit_or_x(byte_at(v, 0)) && digit_or_x(byte_at(v, 1)) &&
+        eight_digits::all_digits(eight_digits::load(v + 2)) && eight_digits::all_digits(eight_digits::load(v + 5))) {
+        const auto x_or_digit = [v](std::size_t i) { return v[i] == 'X' ? 0u : static_cast<unsigned>(v[i] - '0'); };
+        const auto d = [v](std::size_t i) { return static_cast<unsigned>(v[i] - '0'); };
+        const unsigned sum = x_or_digit(0) + 3 * x_or_digit(1) + 7 * d(2) + 9 * d(3) + d(4) + 3 * d(5) + 7 * d(6) +
+                             9 * d(7) + d(8) + 3 * d(9) + 7 * d(10) + 9 * d(11);
+        return v[12] == expected_for(sum) ? 1 : 0;
+    }
     // One pass: every character a digit (or X among the first two), the weighted sum of all
     // but the last, which is the check digit.
     unsigned sum = 0;
@@ -169,9 +184,7 @@ int check_digit_ok(int field) {
             return 0;
         }
     }
-    const unsigned r = sum % 10;
-    const char expected = static_cast<char>('0' + (r == 0 ? 0 : 10 - r));
-    return v[n - 1] == expected ? 1 : 0;
+    return v[n - 1] == expected_for(sum) ? 1 : 0;
 }
 
 int match_pattern(const char* text, const char* pattern) {
