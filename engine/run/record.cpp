@@ -162,10 +162,14 @@ void views_begin_line(bool after_plain_split) {
             const FLD& f = field[at];
             const uint32_t length = end - f.position;
             if (length > VIEW_BUFFER_SIZE - 1) return false;
-            const KeptView view{open_line, length, line_buffer + f.position};
-            kept_values[at] = view;
+            // These fields all lie below the counts of kept fields, whose views are read
+            // without their line, so the line is not written.
+            const char* text = line_buffer + f.position;
+            kept_values[at].length = length;
+            kept_values[at].text = text;
             if (length <= f.length) {
-                kept_cuts[at] = view;
+                kept_cuts[at].length = length;
+                kept_cuts[at].text = text;
             } else {
                 keep_cut(at);
             }

@@ -161,7 +161,8 @@ struct FieldText {
 
 // What a view found on the open line: see views_begin_line.
 struct KeptView {
-    uint64_t line;  // the open line it was taken on
+    uint64_t line;  // the open line it was taken on; a view kept below the counts that follow
+                    // may be left with an earlier line, since it is read without it
     uint32_t length;
     const char* text;
 };
