@@ -162,8 +162,9 @@ void views_begin_line(bool after_plain_split) {
             const FLD& f = field[at];
             const uint32_t length = end - f.position;
             if (length > VIEW_BUFFER_SIZE - 1) return false;
-            // These fields all lie below the counts of kept fields, whose views are read
-            // without their line, so the line is not written.
+            // These values all lie below the count of kept values, and so do their cuts unless
+            // a copy found no room; a view below its count is read without its line, and one
+            // past it is taken again from the line, so the line is not written.
             const char* text = line_buffer + f.position;
             kept_values[at].length = length;
             kept_values[at].text = text;
