@@ -117,19 +117,15 @@ namespace {
     return 0;
 }
 
-}  // namespace
-
-namespace {
-
-// Whether selection (-i, and -n) leaves the field out.
-bool left_out(const RunSettings& s, const FLD& field) { return s.only_selected ? field.selected != 1 : field.selected == 1; }
+// Whether selection (-i, and -n with only_selected) leaves the field out.
+bool left_out(bool only_selected, const FLD& field) { return only_selected ? field.selected != 1 : field.selected == 1; }
 
 }  // namespace
 
 uint32_t dispatch_field(int index) {
     const RunSettings& s = run_settings;
     const FLD& field = field_def(index);
-    if (left_out(s, field)) return 0;
+    if (left_out(s.only_selected, field)) return 0;
 
     const uint32_t rule = field.rule();
     // A field without a finding writes nothing unless -v asks for every field.
@@ -146,7 +142,7 @@ void dispatch_fields(int count) {
     const FLD* field = active_kit.fields;
     for (int index = 0; index < count; ++index, ++field) {
         current_field = index;
-        if (only_selected ? field->selected != 1 : field->selected == 1) continue;
+        if (left_out(only_selected, *field)) continue;
         const uint32_t rule = field->rule();
         if (rule != 0 || rule_severity != 0 || verbose) report_field(index, rule);
     }
