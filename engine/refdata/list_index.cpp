@@ -59,7 +59,6 @@ uint32_t slots_for(uint32_t n) {
     return slots;
 }
 
-constexpr std::size_t SLOT_MASK = INDEXED_SLOTS - 1;
 std::size_t indexed_count = 0;
 
 void free_index(const ListIndex* index) {
@@ -68,12 +67,11 @@ void free_index(const ListIndex* index) {
     std::free(const_cast<ListIndex*>(index));
 }
 
-// Files the index under the list's array; false when the table has no room left.
+// Files the index under the list's array, which has none filed; false when the table has no
+// room left.
 bool file_index(const EntryList& list, const ListIndex* index) {
     if (2 * (indexed_count + 1) > INDEXED_SLOTS) return false;
-    std::size_t s = indexed_slot(list.items);
-    while (indexed_lists[s].items != nullptr) s = (s + 1) & SLOT_MASK;
-    indexed_lists[s] = {list.items, index};
+    indexed_lists[indexed_place(list.items)] = {list.items, index};
     ++indexed_count;
     return true;
 }
@@ -84,14 +82,11 @@ IndexedList list_index::indexed_lists[INDEXED_SLOTS];
 
 void list_drop_index(EntryList& list) {
     if (list.items == nullptr) return;
-    std::size_t s = indexed_slot(list.items);
-    while (indexed_lists[s].items != list.items) {
-        if (indexed_lists[s].items == nullptr) return;
-        s = (s + 1) & SLOT_MASK;
-    }
+    std::size_t s = indexed_place(list.items);
+    if (indexed_lists[s].items == nullptr) return;
     free_index(indexed_lists[s].index);
     // The entries after the freed slot that their probe would no longer reach move back into it.
-    for (std::size_t next = (s + 1) & SLOT_MASK; indexed_lists[next].items != nullptr; next = (next + 1) & SLOT_MASK) {
+    for (std::size_t next = (s + 1) & INDEXED_MASK; indexed_lists[next].items != nullptr; next = (next + 1) & INDEXED_MASK) {
         const std::size_t home = indexed_slot(indexed_lists[next].items);
         // The entry stays when its home lies cyclically after the free slot, up to its place.
         const bool stays = s <= next ? (s < home && home <= next) : (s < home || home <= next);

@@ -107,22 +107,28 @@ inline bool pack_short_readable(const char* text, std::size_t length, uint64_t* 
     return short_key(pack_bytes_readable(text, length), length, key);
 }
 
-}  // namespace list_index
-
-namespace list_index {
-
-// The indexes of complete lists, each under the address of its list's array: open addressing, never more than half full, so every probe ends. An
-// array belongs to one list while it is allocated, and its entry goes when it is freed or moved.
+// The indexes of complete lists, each under the address of its list's array: open
+// addressing, never more than half full, so every probe ends. An array belongs to one list
+// while it is allocated, and its entry goes when it is freed or moved.
 struct IndexedList {
     const char* const* items;  // null marks a free slot
     const ListIndex* index;
 };
 constexpr unsigned INDEXED_BITS = 12;
 constexpr std::size_t INDEXED_SLOTS = std::size_t{1} << INDEXED_BITS;
+constexpr std::size_t INDEXED_MASK = INDEXED_SLOTS - 1;
 extern IndexedList indexed_lists[INDEXED_SLOTS];
 
 inline std::size_t indexed_slot(const char* const* items) {
     return static_cast<std::size_t>(fibonacci_slot(reinterpret_cast<std::uintptr_t>(items), 64 - INDEXED_BITS));
+}
+
+// Where the probe for the array (not null) ends: its entry's slot, or the free slot where it
+// would be filed.
+inline std::size_t indexed_place(const char* const* items) {
+    std::size_t s = indexed_slot(items);
+    while (indexed_lists[s].items != items && indexed_lists[s].items != nullptr) s = (s + 1) & INDEXED_MASK;
+    return s;
 }
 
 }  // namespace list_index
@@ -130,11 +136,9 @@ inline std::size_t indexed_slot(const char* const* items) {
 inline const ListIndex* list_index_of(const EntryList& list) {
     using namespace list_index;
     if (list.items == nullptr) return nullptr;
-    for (std::size_t s = indexed_slot(list.items);; s = (s + 1) & (INDEXED_SLOTS - 1)) {
-        const IndexedList& entry = indexed_lists[s];
-        if (entry.items == list.items) return entry.index->count == list.count ? entry.index : nullptr;
-        if (entry.items == nullptr) return nullptr;
-    }
+    const IndexedList& entry = indexed_lists[indexed_place(list.items)];
+    if (entry.items == nullptr) return nullptr;
+    return entry.index->count == list.count ? entry.index : nullptr;
 }
 
 // Every other lookup: a long text, or a list without index.
