@@ -322,12 +322,6 @@ TextScan scan_line(const char* p, std::size_t length, uint32_t* commas) {
 // writes.
 inline std::size_t whole_blocks(std::size_t length) { return (length + BLOCK - 1) / BLOCK * BLOCK; }
 
-// scan_line over the length characters at from, which are copied to out as they are read: out
-// then holds them followed by NUL bytes up to whole_blocks(length). The bytes from `from` up to
-// that end must be readable, and out must have room for them.
-template <bool WithCommas>
-TextScan scan_copy_line(const char* from, std::size_t length, char* out, uint32_t* commas);
-
 // scan_copy_line as a copy followed by scan_text: the way of the processors without the wide pass.
 template <bool WithCommas>
 TextScan scan_copy_text(const char* from, std::size_t length, char* out, uint32_t* commas) {
@@ -336,6 +330,9 @@ TextScan scan_copy_text(const char* from, std::size_t length, char* out, uint32_
     return scan_text<WithCommas>(out, length, commas);
 }
 
+// scan_line over the length characters at from, which are copied to out as they are read: out
+// then holds them followed by NUL bytes up to whole_blocks(length). The bytes from `from` up to
+// that end must be readable, and out must have room for them.
 template <bool WithCommas>
 TextScan scan_copy_line(const char* from, std::size_t length, char* out, uint32_t* commas) {
 #if defined(CHAR_BLOCKS_WIDE)
