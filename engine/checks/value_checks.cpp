@@ -167,10 +167,10 @@ int check_digit_ok(int field) {
     const auto digit_or_x = [](unsigned char c) { return is_digit(c) || c == 'X'; };
     if (n == 13 && digit_or_x(byte_at(v, 0)) && digit_or_x(byte_at(v, 1)) &&
         eight_digits::all_digits(eight_digits::load(v + 2)) && eight_digits::all_digits(eight_digits::load(v + 5))) {
+        // Fixed places, so the weight of each is known when the program is compiled.
         const auto x_or_digit = [v](std::size_t i) { return v[i] == 'X' ? 0u : static_cast<unsigned>(v[i] - '0'); };
-        const auto d = [v](std::size_t i) { return static_cast<unsigned>(v[i] - '0'); };
-        const unsigned sum = x_or_digit(0) + 3 * x_or_digit(1) + 7 * d(2) + 9 * d(3) + d(4) + 3 * d(5) + 7 * d(6) +
-                             9 * d(7) + d(8) + 3 * d(9) + 7 * d(10) + 9 * d(11);
+        unsigned sum = weights[0] * x_or_digit(0) + weights[1] * x_or_digit(1);
+        for (std::size_t i = 2; i < 12; ++i) sum += weights[i % 4] * static_cast<unsigned>(v[i] - '0');
         return v[12] == expected_for(sum) ? 1 : 0;
     }
     // One pass: every character a digit (or X among the first two), the weighted sum of all
