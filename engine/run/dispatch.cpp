@@ -120,6 +120,10 @@ namespace {
 // Whether selection (-i, and -n with only_selected) leaves the field out.
 bool left_out(bool only_selected, const FLD& field) { return only_selected ? field.selected != 1 : field.selected == 1; }
 
+// Whether the field's answer goes to report_field: a field without a finding writes nothing
+// unless -v asks for every field.
+bool to_report(uint32_t rule, bool verbose) { return rule != 0 || rule_severity != 0 || verbose; }
+
 }  // namespace
 
 uint32_t dispatch_field(int index) {
@@ -128,9 +132,7 @@ uint32_t dispatch_field(int index) {
     if (left_out(s.only_selected, field)) return 0;
 
     const uint32_t rule = field.rule();
-    // A field without a finding writes nothing unless -v asks for every field.
-    if (rule == 0 && rule_severity == 0 && !s.verbose) return 0;
-    return report_field(index, rule);
+    return to_report(rule, s.verbose) ? report_field(index, rule) : 0;
 }
 
 void dispatch_fields(int count) {
@@ -144,7 +146,7 @@ void dispatch_fields(int count) {
         current_field = index;
         if (left_out(only_selected, *field)) continue;
         const uint32_t rule = field->rule();
-        if (rule != 0 || rule_severity != 0 || verbose) report_field(index, rule);
+        if (to_report(rule, verbose)) report_field(index, rule);
     }
     current_field = count < 0 ? 0 : count;
 }
