@@ -248,8 +248,7 @@ FieldText read_field_cut_text(int index) { return read_view(kept_cuts, cut_buffe
 int default_variant_test(int variant) { return variant == 0 ? 1 : 0; }
 
 const char* field_value2(int index) {
-    if (static_cast<unsigned>(index) < values_kept_below) return kept_values[index].text;
-    if (const KeptView* view = kept_view(kept_values, index)) return view->text;
+    if (const KeptView* view = kept_view(kept_values, values_kept_below, index)) return view->text;
     return read_view(kept_values, value2_buffer, index, value_limit(field_def(index))).text;
 }
 

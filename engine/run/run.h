@@ -175,7 +175,10 @@ extern KeptView kept_cuts[KEPT_FIELDS];
 extern uint32_t values_kept_below;
 extern uint32_t cuts_kept_below;
 
-inline const KeptView* kept_view(const KeptView* kept, int index) {
+// The view kept for the field on the open line, or null when it has none: a field below
+// kept_below (values_kept_below or cuts_kept_below) has one without the test of its line.
+inline const KeptView* kept_view(const KeptView* kept, uint32_t kept_below, int index) {
+    if (static_cast<unsigned>(index) < kept_below) return &kept[index];
     if (open_line == 0 || static_cast<unsigned>(index) >= KEPT_FIELDS || kept[index].line != open_line) return nullptr;
     return &kept[index];
 }
@@ -185,14 +188,12 @@ FieldText read_field_cut_text(int index);
 
 // field_value with its length.
 inline FieldText field_text(int index) {
-    if (static_cast<unsigned>(index) < values_kept_below) return {kept_values[index].text, kept_values[index].length};
-    if (const KeptView* view = kept_view(kept_values, index)) return {view->text, view->length};
+    if (const KeptView* view = kept_view(kept_values, values_kept_below, index)) return {view->text, view->length};
     return read_field_text(index);
 }
 // field_cut with its length.
 inline FieldText field_cut_text(int index) {
-    if (static_cast<unsigned>(index) < cuts_kept_below) return {kept_cuts[index].text, kept_cuts[index].length};
-    if (const KeptView* view = kept_view(kept_cuts, index)) return {view->text, view->length};
+    if (const KeptView* view = kept_view(kept_cuts, cuts_kept_below, index)) return {view->text, view->length};
     return read_field_cut_text(index);
 }
 inline const char* field_value(int index) { return field_text(index).text; }
