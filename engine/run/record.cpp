@@ -151,6 +151,15 @@ void views_begin_line(bool after_plain_split) {
         const FLD& f = field_def(static_cast<int>(at));
         if (!keep_view(kept_cuts[at], f.position, f.length)) not_kept(cuts_below, at);
     };
+    // The cut of a field whose value is kept as view: the value itself where it fits in the
+    // field's length, else its first characters, copied.
+    auto keep_cut_of = [&](std::size_t at, const KeptView& view) {
+        if (view.length <= field_def(static_cast<int>(at)).length) {
+            kept_cuts[at] = view;
+        } else {
+            keep_cut(at);
+        }
+    };
     const bool fixed = run_settings.input_format == FORMAT_FIXED;
     std::size_t i = 0;
     if (after_plain_split && !fixed) {
@@ -199,11 +208,7 @@ void views_begin_line(bool after_plain_split) {
                     // would wait for that store to finish.
                     const KeptView view{open_line, n, line_buffer + start};
                     value = view;
-                    if (n <= f.length) {
-                        kept_cuts[i] = view;
-                    } else {
-                        keep_cut(i);
-                    }
+                    keep_cut_of(i, view);
                     continue;
                 }
                 if (fixed && f.length <= 2 * sizeof(uint64_t) && kept_used + 2 * sizeof(uint64_t) < KEPT_TEXTS_SIZE) {
@@ -222,12 +227,10 @@ void views_begin_line(bool after_plain_split) {
             }
         }
         // The rare way: values longer than a word.
-        if (!keep_view(value, f.position, fixed ? f.length : VIEW_BUFFER_SIZE - 1)) {
-            not_kept(values_below, i);
-            keep_cut(i);
-        } else if (value.length <= f.length) {
-            kept_cuts[i] = value;
+        if (keep_view(value, f.position, fixed ? f.length : VIEW_BUFFER_SIZE - 1)) {
+            keep_cut_of(i, value);
         } else {
+            not_kept(values_below, i);
             keep_cut(i);
         }
     }
