@@ -86,6 +86,20 @@ TEST(ControlFile, UserValuesStayAndOnlyTheMissingKeysAreAdvised) {
     EXPECT_EQ(get(w, "Contact", "Fax"), "");
 }
 
+// No first line gives no INSTID: the name is still a plain one in the working directory.
+TEST(ControlFile, EmptyDataFileNamesTheFileWithoutInstitution) {
+    KitFolder w;
+    w.write("d.csv", "");
+    const Result r = w.contract({"d.csv", "-c", "-q"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err.find("Control file not updated"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("\nUpdating Control File _062.ctl...\n    Format=csv\n    NumberOfRecords=0\n"),
+              std::string::npos)
+        << r.out;
+    const std::string text = w.read("_062.ctl");
+    EXPECT_NE(text.find("[Institution]\nQOVAID=\n"), std::string::npos) << text;
+}
+
 TEST(ControlFile, InstitutionIdThatWouldLeaveTheFolderIsRefused) {
     KitFolder w;
     std::string line = "71062,../x";

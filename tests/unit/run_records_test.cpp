@@ -235,11 +235,11 @@ TEST_P(ControlRefused, InstitutionIdThatIsNotAPlainNameIsRefused) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(console.find("Updating Control File"), std::string::npos);
     EXPECT_EQ(errors, std::string("\nControl file not updated: the institution identifier \"") + GetParam() +
-                          "\" is empty or holds a character that is not a letter or digit.\n");
+                          "\" holds a character that is not a letter or digit.\n");
     EXPECT_EQ(listing(), "71062.INF");
     EXPECT_EQ(get("Main", "NumberOfRecords", "71062.INF"), "120");  // the run information is still written
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ControlRefused, ::testing::Values("", "../", "a/b", "..", "01.2", "01 2", "-12"));
+INSTANTIATE_TEST_SUITE_P(Cases, ControlRefused, ::testing::Values("../", "a/b", "..", "01.2", "01 2", "-12"));
 
 }  // namespace
