@@ -14,7 +14,7 @@ namespace list_index {
 
 constexpr std::size_t SHORT_TEXT = 7;
 constexpr uint64_t SHORT_MARK = uint64_t{1} << 63;  // above the seven characters' bytes
-constexpr unsigned RECENT_BITS = 6;
+constexpr unsigned RECENT_BITS = 8;
 constexpr std::size_t RECENT_KEYS = std::size_t{1} << RECENT_BITS;
 constexpr uint32_t LARGE_TABLE_SLOTS = 1024;  // 8 KB of slots: more than a few such fill the first-level cache
 
@@ -34,8 +34,8 @@ struct ListIndex {
     uint32_t long_mask;
     LongSlot* long_slots;  // null when the list has no long entry
     // Short entries found lately, by the top bits of their hash, for a table too large to
-    // stay in the processor's cache: a data file names the same few dozen codes again and
-    // again, and these 512 bytes stay in the cache where the large table's slots would not.
+    // stay in the processor's cache: a data file names the same few hundred codes of a field
+    // again and again, and these 2 KB stay in the cache where the large table's slots would not.
     bool keeps_recent;
     mutable uint64_t recent[list_index::RECENT_KEYS];
 };
