@@ -205,15 +205,27 @@ TEST(HostileReference, BinaryCodeFilesLoadWithoutHarm) {
     EXPECT_NE(r.out.find("Valid Entries need"), std::string::npos);
 }
 
-TEST(HostileReference, CodeFileThatIsAFolderCannotBeOpened) {
+struct FolderCase {
+    const char* file;  // the reference file that is a folder
+    const char* switches;
+};
+
+class FolderInput : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(FolderInput, ReferenceFileThatIsAFolderCannotBeOpened) {
     KitFolder w;
-    fs::remove(w / "postcode.csv");
-    fs::create_directory(w / "postcode.csv");
+    fs::remove(w / GetParam().file);
+    fs::create_directory(w / GetParam().file);
     w.write("data.csv", contract_line());
-    const Result r = w.kit({"data.csv", "-q", "-p/nonexistent/"});
+    const Result r = w.kit({"data.csv", "-q", GetParam().switches});
     EXPECT_EQ(r.status, 255);
-    EXPECT_NE(r.err.find("Can't open: postcode.csv\n71062- Internal Error: #4\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(std::string("Can't open: ") + GetParam().file + "\n71062- Internal Error: #4\n"),
+              std::string::npos)
+        << r.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(HostileReference, FolderInput,
+                         ::testing::Values(FolderCase{"postcode.csv", "-p/nonexistent/"}, FolderCase{"71062.bin", "-x"}));
 
 struct StoreCase {
     std::string name;
