@@ -206,6 +206,7 @@ TEST(HostileReference, BinaryCodeFilesLoadWithoutHarm) {
 }
 
 struct FolderCase {
+    std::string name;
     const char* file;  // the reference file that is a folder
     const char* switches;
 };
@@ -225,7 +226,9 @@ TEST_P(FolderInput, ReferenceFileThatIsAFolderCannotBeOpened) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HostileReference, FolderInput,
-                         ::testing::Values(FolderCase{"postcode.csv", "-p/nonexistent/"}, FolderCase{"71062.bin", "-x"}));
+                         ::testing::Values(FolderCase{"Postcodes", "postcode.csv", "-p/nonexistent/"},
+                                           FolderCase{"ErrorTextStore", "71062.bin", "-x"}),
+                         [](const auto& param_info) { return param_info.param.name; });
 
 struct StoreCase {
     std::string name;
