@@ -26,6 +26,10 @@ struct Result {
     std::string err;  // standard error
 };
 
+// Names each case of a parameterised test by its `name` member, so that a test's name tells
+// what the case is instead of the bytes of its parameter.
+inline constexpr auto case_name = [](const auto& info) { return std::string(info.param.name); };
+
 inline std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

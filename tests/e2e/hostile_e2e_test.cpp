@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DegenerateCase{"NulBytesWithY", std::string(5000, '\0'), {"-y", "-z"}, 1, 2, "2"},
                       DegenerateCase{"LineEnds", "\n\r\n\n", {}, 0, 1, "<none>"},
                       DegenerateCase{"LineEndsWithY", "\n\r\n\n", {"-y", "-z"}, 1, 3, "3"}),
-    [](const auto& param_info) { return param_info.param.name; });
+    e2e::case_name);
 
 TEST(HostileData, HundredMegabyteLineIsReadInPiecesWithBoundedMemory) {
     KitFolder w;
@@ -228,7 +228,7 @@ TEST_P(FolderInput, ReferenceFileThatIsAFolderCannotBeOpened) {
 INSTANTIATE_TEST_SUITE_P(HostileReference, FolderInput,
                          ::testing::Values(FolderCase{"Postcodes", "postcode.csv", "-p/nonexistent/"},
                                            FolderCase{"ErrorTextStore", "71062.bin", "-x"}),
-                         [](const auto& param_info) { return param_info.param.name; });
+                         e2e::case_name);
 
 struct StoreCase {
     std::string name;
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"TextsCutShort", be32(2) + be32(26901) + be32(26902) + std::string(40, 'T'),
                   "Damaged error-text store: 2 texts announced, 52 bytes found.\n"},
         StoreCase{"ShorterThanItsCount", "\x01\x02", "Damaged error-text store: 0 texts announced, 2 bytes found.\n"}),
-    [](const auto& param_info) { return param_info.param.name; });
+    e2e::case_name);
 
 TEST(HostileReference, StoreOfCountZeroLoadsAndEveryLookupMisses) {
     KitFolder w;
@@ -410,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(SummaryErrorsAndOutput, BatchOnAFullDisk,
                          ::testing::Values(BatchFullCase{"Summary", "00000003.SUMMARY"},
                                            BatchFullCase{"Errors", "00000003.ERRORS"},
                                            BatchFullCase{"Output", "out.txt"}),
-                         [](const auto& param_info) { return param_info.param.name; });
+                         e2e::case_name);
 
 TEST(HostileOutput, ArgumentHoldingCtrlZKeepsTheRunInformationWhole) {
     KitFolder w;

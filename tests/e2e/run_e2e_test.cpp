@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {}},
         StructureCase{"FixedShortLine", std::string(126, 'X') + "\n" + "71062" + std::string(50, 'X') + "\n",
                       "Only 12 full field(s) in Line 00000002\n", {"-tf"}}),
-    [](const auto& param_info) { return param_info.param.name; });
+    e2e::case_name);
 
 TEST(StructureErrors, AllowedWithYAndTheRunGoesOn) {
     KitFolder w;
