@@ -1,14 +1,11 @@
 // Building the lookup index of a complete list once after loading, and the lookups that are
 // not compiled inline: a lookup costs the same whatever the length of the list.
 #include <bit>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/refdata/entry_list.h"
 #include "engine/refdata/list_index.h"
-#include "engine/run/fatal.h"
-#include "engine/run/switches.h"
 
 using namespace list_index;
 
@@ -31,11 +28,6 @@ bool same_text(const char* entry, const char* text, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i)
         if (entry[i] != text[i] || entry[i] == '\0') return false;
     return entry[length] == '\0';
-}
-
-[[noreturn]] void index_failure(std::size_t bytes) {
-    if (!run_settings.batch_mode) std::fprintf(stderr, "Failed allocating %u bytes.\n", static_cast<unsigned>(bytes));
-    internal_error(IERR_MEMORY);
 }
 
 bool index_contains(const ListIndex& index, const EntryList& list, const char* text, std::size_t length) {
@@ -79,6 +71,7 @@ bool file_index(const EntryList& list, const ListIndex* index) {
 }  // namespace
 
 IndexedList list_index::indexed_lists[INDEXED_SLOTS];
+void* (*list_index::index_calloc)(std::size_t, std::size_t) = std::calloc;
 
 void list_drop_index(EntryList& list) {
     if (list.items == nullptr) return;
@@ -105,22 +98,22 @@ void list_build_index(EntryList& list) {
     for (uint32_t i = 0; i < list.count; ++i)
         if (std::strlen(list.items[i]) <= SHORT_TEXT) ++short_count;
     const uint32_t long_count = list.count - short_count;
-    auto* index = static_cast<ListIndex*>(std::calloc(1, sizeof(ListIndex)));
-    if (index == nullptr) index_failure(sizeof(ListIndex));
+    // The index only makes lookups faster: a list whose index finds no memory is scanned, and
+    // the run goes on as it would without indexes.
+    auto* index = static_cast<ListIndex*>(index_calloc(1, sizeof(ListIndex)));
+    if (index == nullptr) return;
     index->count = list.count;
     const uint32_t short_slots = slots_for(short_count);
     index->short_mask = short_slots - 1;
     index->short_shift = static_cast<uint32_t>(64 - std::countr_zero(short_slots));
     index->keeps_recent = short_slots > LARGE_TABLE_SLOTS;
-    index->short_keys = static_cast<uint64_t*>(std::calloc(short_slots, sizeof(uint64_t)));
+    index->short_keys = static_cast<uint64_t*>(index_calloc(short_slots, sizeof(uint64_t)));
     const uint32_t long_slots = long_count == 0 ? 0 : slots_for(long_count);
     index->long_mask = long_slots == 0 ? 0 : long_slots - 1;
-    if (long_slots != 0) index->long_slots = static_cast<ListIndex::LongSlot*>(std::calloc(long_slots, sizeof(ListIndex::LongSlot)));
+    if (long_slots != 0) index->long_slots = static_cast<ListIndex::LongSlot*>(index_calloc(long_slots, sizeof(ListIndex::LongSlot)));
     if (index->short_keys == nullptr || (long_slots != 0 && index->long_slots == nullptr)) {
-        std::free(index->short_keys);
-        std::free(index->long_slots);
-        std::free(index);
-        index_failure(std::size_t{short_slots} * sizeof(uint64_t) + std::size_t{long_slots} * sizeof(ListIndex::LongSlot));
+        free_index(index);
+        return;
     }
     for (uint32_t i = 0; i < list.count; ++i) {
         const char* text = list.items[i];

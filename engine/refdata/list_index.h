@@ -118,6 +118,8 @@ constexpr unsigned INDEXED_BITS = 12;
 constexpr std::size_t INDEXED_SLOTS = std::size_t{1} << INDEXED_BITS;
 constexpr std::size_t INDEXED_MASK = INDEXED_SLOTS - 1;
 extern IndexedList indexed_lists[INDEXED_SLOTS];
+// Where an index's memory comes from: std::calloc, replaced by tests to make it fail.
+extern void* (*index_calloc)(std::size_t count, std::size_t size);
 
 inline std::size_t indexed_slot(const char* const* items) {
     return static_cast<std::size_t>(fibonacci_slot(reinterpret_cast<std::uintptr_t>(items), 64 - INDEXED_BITS));

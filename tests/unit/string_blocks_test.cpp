@@ -1,11 +1,13 @@
 // The string allocator's block arithmetic, list growth and shrinking, and the lookup index.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/refdata/entry_list.h"
+#include "engine/refdata/list_index.h"
 #include "engine/run/switches.h"
 
 namespace {
@@ -166,6 +168,29 @@ TEST_F(StringBlocks, EveryListFindsItsOwnIndex) {
     EXPECT_EQ(list_index_of(fewer), nullptr);
     EXPECT_EQ(list_contains(fewer, "ALL", 3), 0);
     for (EntryList& l : lists) list_release(l);
+}
+
+// An index is only an aid: when any of its allocations fails, the list is left without one,
+// the run goes on, and every lookup still gets the scan's answer.
+TEST_F(StringBlocks, IndexWithoutMemoryLeavesTheListScanned) {
+    static int calls_left;
+    const auto failing = [](std::size_t count, std::size_t size) -> void* {
+        return calls_left-- > 0 ? std::calloc(count, size) : nullptr;
+    };
+    for (const char* text : {"A1", "B2", "A LONGER CODE"}) list_add(list, text);
+    list_shrink(list);
+    for (int succeeding : {0, 1, 2}) {  // the index itself, its short table, its long table
+        calls_left = succeeding;
+        list_index::index_calloc = failing;
+        list_build_index(list);
+        list_index::index_calloc = std::calloc;
+        EXPECT_EQ(list_index_of(list), nullptr) << succeeding;
+        EXPECT_EQ(list_contains(list, "B2", 2), 1) << succeeding;
+        EXPECT_EQ(list_contains(list, "A LONGER CODE", 13), 1) << succeeding;
+        EXPECT_EQ(list_contains(list, "C3", 2), 0) << succeeding;
+    }
+    list_build_index(list);
+    EXPECT_NE(list_index_of(list), nullptr);
 }
 
 TEST_F(StringBlocks, EmptyListContainsNothing) {
