@@ -85,9 +85,10 @@ using date_numbers::is_special;
 using date_numbers::is_valid_date;
 using date_numbers::order_of_parts;
 
-// Digits read by date_diff stop adding once the number passes this, so any text reads
-// without overflow and two readings subtract within an int.
-constexpr long long LARGEST_READING = 999999999;
+// Digits read by date_diff stop adding once the number passes the largest int, which a longer
+// run of digits reads as: any text reads without overflow, and two readings (never negative)
+// subtract within an int.
+constexpr long long LARGEST_READING = INT32_MAX;
 
 constexpr std::size_t DIFF_BUFFER_SIZE = 32;
 constexpr std::size_t CANONICAL_LENGTH = 10;

@@ -222,8 +222,8 @@ ModelDate model_date(const std::string& text) {
     auto reading = [&](std::size_t at) {
         long long v = 0;
         for (; copy[at] >= '0' && copy[at] <= '9'; ++at)
-            if (v <= 999999999) v = v * 10 + (copy[at] - '0');
-        return v > 999999999 ? 999999999 : v;
+            if (v <= INT32_MAX) v = v * 10 + (copy[at] - '0');
+        return v > INT32_MAX ? INT32_MAX : v;
     };
     ModelDate d{reading(0), reading(3), reading(6), -1};
     const int day = static_cast<int>(d.day), month = static_cast<int>(d.month), year = static_cast<int>(d.year);

@@ -1,6 +1,7 @@
 // Dates: the accepted forms, the canonical text, day numbers and differences.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "check_kit.h"
@@ -144,6 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DiffCase{3, "99/99/9999", "99/99/9999", 0},
                       DiffCase{1, "01/12/2000", "31/01/1999", 1}, DiffCase{2, "01/12/2000", "31/01/1999", 11},
                       DiffCase{1, "31/01/1999", "01/12/2000", -1}, DiffCase{2, "31/12/2005", "01/12/2000", 0},
+                      // Every digit up to the first non-digit counts, up to the largest int.
+                      DiffCase{1, "23/09/1900823468/", "15/07/1900", 1900821568},
+                      DiffCase{1, "01/01/2147483647", "01/01/0", INT32_MAX},
+                      DiffCase{1, "01/01/99999999999", "01/01/1900", INT32_MAX - 1900},
                       DiffCase{5, "01/12/2000", "31/01/1999", 268435455},
                       DiffCase{0, "01/12/2000", "31/01/1999", 268435455},
                       DiffCase{-1, "01/12/2000", "01/12/2000", 268435455},
