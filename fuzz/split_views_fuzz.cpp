@@ -123,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         FUZZ_CHECK(found == -1 || (found >= 1 && found <= fields));
     } else if (run_settings.input_format == FORMAT_TAB) {
         FUZZ_CHECK(found >= 1 && found <= fields);
+        FUZZ_CHECK(std::memchr(line_buffer, '\t', text) == nullptr);  // every tab of the text is a NUL now
     } else {
         FUZZ_CHECK(found >= 0 && found <= fields);
         for (int i = 0; i < found; ++i)

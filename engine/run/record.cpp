@@ -336,13 +336,16 @@ int split_csv_at_commas(char* line, std::size_t length, const uint32_t* commas, 
     return static_cast<int>(used + 1);
 }
 
+// Every tab of the line becomes a NUL; only those before the last field has started separate
+// fields, so a surplus tab ends the last field's value without starting another.
 int split_tab(char* line) {
     const int fields = static_cast<int>(field_count());
     int found = 1;
     field_def(0).position = static_cast<uint32_t>(line - line_buffer);
-    for (char* p = line; *p != '\0' && found < fields; ++p) {
-        if (*p == '\t') {
-            *p = '\0';
+    for (char* p = line; *p != '\0'; ++p) {
+        if (*p != '\t') continue;
+        *p = '\0';
+        if (found < fields) {
             field_def(found).position = static_cast<uint32_t>(p + 1 - line_buffer);
             ++found;
         }

@@ -252,6 +252,21 @@ TEST(StructureErrors, AllowedWithYAndTheRunGoesOn) {
               std::string::npos);
 }
 
+// A clean record in tab-separated form with one value too many: the surplus tab starts no
+// field but still ends the last field's value, so no rule sees the surplus.
+TEST(StructureErrors, SurplusTabEndsTheLastTabSeparatedValue) {
+    KitFolder w;
+    const std::string all = e2e::read_file(e2e::fs::path(EXAMPLES_DIR) / "71062_example.csv");
+    std::string line = all.substr(0, all.find('\n'));
+    for (char& c : line)
+        if (c == ',') c = '\t';
+    w.write("d.txt", line + "\tZZ\n");
+    const Result r = w.kit({"d.txt", "-q", "-tt", "-y", "-r"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("\n0 Errors in 71062.err\n"), std::string::npos) << r.out;
+    EXPECT_EQ(w.read("71062.err").find("CCPROP3"), std::string::npos);
+}
+
 TEST(StructureErrors, VariantRecordMayBeShort) {
     KitFolder w;
     w.write("d.csv", "71162,X,X\n");

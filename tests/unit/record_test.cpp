@@ -92,13 +92,18 @@ TEST(FieldViews, FixedLengthTrimsTrailingBlanksOnly) {
     run_settings.input_format = FORMAT_CSV;
 }
 
-TEST(FieldViews, TabSeparatedHasNoQuoting) {
+// A tab after the last field has started is no separator but still becomes a NUL, so it ends
+// the last field's value.
+TEST(FieldViews, TabSeparatedHasNoQuotingAndCutsTheLastFieldAtASurplusTab) {
     test_kit::activate();
     run_settings.input_format = FORMAT_TAB;
-    load_line("a\t\"b\"\tc\td");
+    load_line("a\t\"b\"\tc\td\te");
     EXPECT_EQ(split_tab(line_buffer), 3);
+    EXPECT_STREQ(field_value(0), "a");
     EXPECT_STREQ(field_value(1), "\"b\"");
-    EXPECT_STREQ(field_value(2), "c\td");
+    EXPECT_STREQ(field_value(2), "c");
+    EXPECT_EQ(line_buffer[std::strlen("a\t\"b\"\tc")], '\0');
+    EXPECT_EQ(line_buffer[std::strlen("a\t\"b\"\tc\td")], '\0');
     run_settings.input_format = FORMAT_CSV;
 }
 
