@@ -3,7 +3,7 @@
 // the store keeps them) says what each read must give.
 // Input: section name, key and value (length-prefixed), then the file's contents.
 // Properties: reads give the model's values; after a set the key reads back as the value
-// with its line breaks written as blanks, and every other key of the file is still there.
+// with its inner line breaks written as blanks, and every other key of the file is still there.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
@@ -100,7 +100,10 @@ std::string name_from(const std::string& raw) {
     return out;
 }
 
+// What a set value reads back as: its line breaks and 0x1A bytes are blanks, except the line
+// feeds that end it, which are written as they are and read as line ends.
 std::string one_line(std::string value) {
+    while (!value.empty() && value.back() == '\n') value.pop_back();
     for (char& c : value)
         if (c == '\n' || c == '\r' || c == 0x1A) c = ' ';
     return value;

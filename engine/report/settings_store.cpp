@@ -127,12 +127,19 @@ KeyValue* find_key(Section& section, const char* key) {
     return nullptr;
 }
 
-// A value is one line of the file: each line break in it is written as a blank, and so is
-// a byte 0x1A, which would end the file's text for the next read and lose every later key.
+// A value is written as given, except what would break the file's line structure: a line
+// break inside the value (which would cut it, and a later read would drop the rest) is
+// written as a blank, and so is a byte 0x1A, which would end the file's text for the next
+// read and lose every later key. The line feeds that end a value stay: they only add empty
+// lines, which every read drops, so the value reads back whole.
 std::string one_line(const char* value) {
     std::string text(value);
-    for (char& c : text)
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == '\n') --end;
+    for (std::size_t i = 0; i < end; ++i) {
+        char& c = text[i];
         if (c == '\n' || c == '\r' || c == 0x1A) c = ' ';
+    }
     return text;
 }
 

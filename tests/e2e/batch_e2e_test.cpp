@@ -72,10 +72,11 @@ TEST(BatchRun, StructureErrorGoesToErrorsSummaryAndRunInformation) {
     EXPECT_EQ(w.read("00000007.SUMMARY"), "\nOnly 3 fields in Line 00000001\n\n");
     EXPECT_EQ(w.read("00000007.WARNINGS"), BATCH_HEADER);
     EXPECT_EQ(w.read("out.txt"), "");
-    // The message's line break is kept on one line of the file.
+    // The message's own line feed ended its key's line; the rewrite for ExitCode dropped the
+    // empty line it made.
     EXPECT_EQ(w.read("00000007.INF"),
               "[Main]\nExitCode=0\nDateWritten=2005-08-10 15:49:34\nRulesVersion=1.2\n\n"
-              "[Flags]\nDataStructureError=Only 3 fields in Line 00000001 \n\n");
+              "[Flags]\nDataStructureError=Only 3 fields in Line 00000001\n\n");
 }
 
 // Declared lengths of the contract fields in record order; together the fixed record.

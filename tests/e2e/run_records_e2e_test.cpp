@@ -95,9 +95,9 @@ TEST(RunInformation, AfterAStructureErrorHoldsTheStartKeysAndTheFlag) {
     w.write("d.csv", "71062,X\n");
     const Result r = w.run(KIT_71062, {"d.csv", "-q"}, "", "71062");
     EXPECT_EQ(r.status, 0);
-    // The message's line break is written as a blank so the value stays one line.
+    // The message is written as it is, its own line feed ending the key's line.
     EXPECT_EQ(w.read("71062.INF"),
-              "[Flags]\nDataStructureError=Only 2 fields in Line 00000001 \n\n"
+              "[Flags]\nDataStructureError=Only 2 fields in Line 00000001\n\n\n"
               "[Main]\nRulesVersion=1.2\nVersion=2.27\nDateWritten=2005-08-10 15:49:34\n\n");
     EXPECT_EQ(r.out.find("Complete."), std::string::npos);
 }

@@ -75,10 +75,16 @@ TEST_F(SettingsStore, ShorterValueLeavesNoTrace) {
     EXPECT_EQ(read_file("run.INF"), "[Control]\nTransaction=Up\n\n");
 }
 
-TEST_F(SettingsStore, LineBreaksInAValueAreWrittenAsBlanks) {
-    settings_set("Flags", "DataStructureError", "\nOnly 3 fields in Line 00000002\n", "run.INF");
-    settings_set("Flags", "Other", "a\r\nb", "run.INF");
-    EXPECT_EQ(read_file("run.INF"), "[Flags]\nOther=a  b\nDataStructureError= Only 3 fields in Line 00000002 \n\n");
+// A line break inside a value would cut it: it is written as a blank. The line feeds that end
+// a value are written as they are, and a read drops the empty lines they make.
+TEST_F(SettingsStore, LineBreaksInsideAValueAreWrittenAsBlanksAndFinalLineFeedsAsTheyAre) {
+    settings_set("Flags", "DataStructureError", "Only 3 fields in Line 00000002\n", "run.INF");
+    EXPECT_EQ(read_file("run.INF"), "[Flags]\nDataStructureError=Only 3 fields in Line 00000002\n\n\n");
+    EXPECT_EQ(get("Flags", "DataStructureError"), "Only 3 fields in Line 00000002");
+    settings_set("Flags", "Other", "\na\r\nb\x1A\n\n", "run.INF");
+    EXPECT_EQ(read_file("run.INF"),
+              "[Flags]\nOther= a  b \n\n\nDataStructureError=Only 3 fields in Line 00000002\n\n");
+    EXPECT_EQ(get("Flags", "Other"), " a  b ");
 }
 
 TEST_F(SettingsStore, SectionsOfTheSameNameStayApartAndTheLastOneIsFound) {
