@@ -20,7 +20,7 @@ constexpr const char* TOTAL_WARNINGS = "%lu Warnings in %s\n";
 constexpr const char* CONTROL_FILE_NAME = "%s_%03u.ctl";
 constexpr const char* CONTROL_UPDATING = "\nUpdating Control File %s...\n";
 constexpr const char* CONTROL_REFUSED =
-    "\nControl file not updated: the institution identifier \"%s\" holds a character that is not a letter or digit.\n";
+    "\nControl file not updated: the institution identifier \"%s\" holds a path separator.\n";
 constexpr const char* CONTROL_FORMAT = "    Format=%s\n";
 constexpr const char* CONTROL_RECORDS = "    NumberOfRecords=%s\n";
 constexpr const char* CONTROL_CHECKSUM = "    Checksum=%s\n";
@@ -80,16 +80,11 @@ const char* format_name() {
     }
 }
 
-// The control file's name is built from data: only letters and digits keep it a plain name
-// in the working directory. An empty identifier (an empty data file, or a first line without
-// INSTID) gives "_062.ctl", which stays there too.
-bool institution_id_usable() {
-    for (const char* p = institution_id; *p != '\0'; ++p) {
-        const char c = *p;
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-    }
-    return true;
-}
+// The control file's name is built from data: an identifier without a path separator keeps
+// it a plain name in the working directory, since the name always goes on with "_062.ctl"
+// (so "..", say, names the file ".._062.ctl"). An empty identifier (an empty data file, or a
+// first line without INSTID) gives "_062.ctl", which stays there too.
+bool institution_id_usable() { return std::strpbrk(institution_id, "/\\") == nullptr; }
 
 void write_totals() {
     const RunSettings& s = run_settings;

@@ -16,9 +16,9 @@ struct KitFolder : Workdir {
     Result contract(const std::vector<std::string>& args) const { return run(KIT_71062, args, "", "71062"); }
 };
 
-// A contract line of 32 fields for institution 0123.
-std::string contract_line() {
-    std::string line = "71062,0123";
+// A contract line of 32 fields for the given institution.
+std::string contract_line(const std::string& instid = "0123") {
+    std::string line = "71062," + instid;
     for (int i = 2; i < 32; ++i) line += ",";
     return line + "\n";
 }
@@ -102,9 +102,7 @@ TEST(ControlFile, EmptyDataFileNamesTheFileWithoutInstitution) {
 
 TEST(ControlFile, InstitutionIdThatWouldLeaveTheFolderIsRefused) {
     KitFolder w;
-    std::string line = "71062,../x";
-    for (int i = 2; i < 32; ++i) line += ",";
-    w.write("d.csv", line + "\n");
+    w.write("d.csv", contract_line("../x"));
     const Result r = w.contract({"d.csv", "-c", "-q", "-z"});
     EXPECT_NE(r.err.find("Control file not updated: the institution identifier \"../x\""), std::string::npos)
         << r.err;
@@ -112,6 +110,15 @@ TEST(ControlFile, InstitutionIdThatWouldLeaveTheFolderIsRefused) {
     EXPECT_NE(r.status, 1);  // the update that was asked for did not happen
     EXPECT_FALSE(e2e::fs::exists(w.path().parent_path() / "x_062.ctl"));
     EXPECT_NE(w.read("71062.INF").find("NumberOfRecords=1\n"), std::string::npos);
+}
+
+TEST(ControlFile, InstitutionIdWithABlankNamesItsControlFile) {
+    KitFolder w;
+    w.write("d.csv", contract_line("01 2"));
+    const Result r = w.contract({"d.csv", "-c", "-q", "-z"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find("\nUpdating Control File 01 2_062.ctl...\n"), std::string::npos) << r.out;
+    EXPECT_NE(w.read("01 2_062.ctl").find("[Institution]\nQOVAID=01 2\n"), std::string::npos);
 }
 
 }  // namespace

@@ -235,11 +235,28 @@ TEST_P(ControlRefused, InstitutionIdThatIsNotAPlainNameIsRefused) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(console.find("Updating Control File"), std::string::npos);
     EXPECT_EQ(errors, std::string("\nControl file not updated: the institution identifier \"") + GetParam() +
-                          "\" holds a character that is not a letter or digit.\n");
+                          "\" holds a path separator.\n");
     EXPECT_EQ(listing(), "71062.INF");
     EXPECT_EQ(get("Main", "NumberOfRecords", "71062.INF"), "120");  // the run information is still written
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ControlRefused, ::testing::Values("../", "a/b", "..", "01.2", "01 2", "-12"));
+INSTANTIATE_TEST_SUITE_P(Cases, ControlRefused, ::testing::Values("../", "a/b", "/", "a\\b"));
+
+class ControlPlainName : public FinishRun, public ::testing::WithParamInterface<const char*> {};
+
+// Any identifier without a path separator names a file of the working directory, blanks and
+// dots included, and its control file is written as any other.
+TEST_P(ControlPlainName, InstitutionIdWithoutAPathSeparatorNamesTheControlFile) {
+    std::strcpy(institution_id, GetParam());
+    run_settings.update_control = true;
+    int result = 0;
+    const std::string console = finish(&result);
+    const std::string name = std::string(GetParam()) + "_062.ctl";
+    EXPECT_EQ(result, 1);
+    EXPECT_NE(console.find("\nUpdating Control File " + name + "...\n"), std::string::npos) << console;
+    EXPECT_EQ(get("Institution", "QOVAID", name.c_str()), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ControlPlainName, ::testing::Values("..", "01.2", "01 2", "-12", "."));
 
 }  // namespace
