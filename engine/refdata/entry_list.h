@@ -26,7 +26,8 @@ extern LoadStats load_stats;
 constexpr uint32_t DEFAULT_ALLOC_STEP = 128;
 
 // The block size of the string allocator and the growth step of a list: -a, or the default
-// when -a gave no positive number.
+// when -a gave 0 (or no digits). A negative -a reads as its unsigned 32-bit value, as every
+// number of a switch does.
 uint32_t allocation_step();
 
 const char* stralloc(const char* text);

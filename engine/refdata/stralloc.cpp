@@ -41,8 +41,8 @@ char* new_block(std::size_t size) {
 }  // namespace
 
 uint32_t allocation_step() {
-    const int32_t step = run_settings.alloc_step;
-    return step > 0 ? static_cast<uint32_t>(step) : DEFAULT_ALLOC_STEP;
+    const uint32_t step = run_settings.alloc_step;
+    return step != 0 ? step : DEFAULT_ALLOC_STEP;
 }
 
 const char* stralloc(const char* text) {

@@ -76,7 +76,7 @@ void parse_switch(const char* argument) {
     RunSettings& s = run_settings;
     const char* value = argument + 2;
     switch (std::toupper(static_cast<unsigned char>(argument[1]))) {
-        case 'A': s.alloc_step = static_cast<int32_t>(read_number(value)); break;
+        case 'A': s.alloc_step = read_number(value); break;
         case 'B': s.wait_key = true; break;
         case 'C': s.update_control = true; break;
         case 'D': s.debug_level = read_number(value); break;

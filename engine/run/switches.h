@@ -28,7 +28,7 @@ struct RunSettings {
     bool batch_mode = false;
     uint32_t batch_number = 0;
     bool allow_structure_errors = false;
-    int32_t alloc_step = 128;
+    uint32_t alloc_step = 128;
     char code_dir[NAME_SIZE] = "../";
     char batch_output_name[NAME_SIZE] = "";
     char input_name[NAME_SIZE] = "";

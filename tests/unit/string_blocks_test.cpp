@@ -28,12 +28,12 @@ protected:
 // Texts of one block lie one after the other; a new block breaks the run.
 TEST_F(StringBlocks, BlockHoldsTextsWhileOneByteStaysFree) {
     struct Case {
-        int32_t step;
+        uint32_t step;
         int texts_per_block;
     } cases[] = {{128, 11}, {256, 23}};  // 11 x 11 = 121 < 128, 23 x 11 = 253 < 256
     for (const Case& c : cases) {
         run_settings.alloc_step = c.step;
-        fill_block(static_cast<uint32_t>(c.step));
+        fill_block(c.step);
         std::vector<const char*> copies;
         for (int i = 0; i <= c.texts_per_block; ++i) copies.push_back(stralloc("0123456789"));
         for (int i = 1; i < c.texts_per_block; ++i) EXPECT_EQ(copies[i], copies[i - 1] + 11) << c.step << " " << i;
@@ -75,11 +75,11 @@ TEST_F(StringBlocks, TraceIsPrintedFromDebugLevelNine) {
 
 TEST_F(StringBlocks, ListGrowsByTheStepAndCountsReallocations) {
     struct Case {
-        int32_t step;
+        uint32_t step;
         uint32_t entries, capacity, reallocations;
     } cases[] = {
         {128, 1, 128, 0},   {128, 128, 128, 0}, {128, 129, 256, 1}, {128, 257, 384, 2},
-        {256, 300, 512, 1}, {0, 129, 256, 1},    {-5, 129, 256, 1},  // no positive step: the default
+        {256, 300, 512, 1}, {0, 129, 256, 1},  // no step: the default
     };
     for (const Case& c : cases) {
         run_settings.alloc_step = c.step;

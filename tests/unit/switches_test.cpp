@@ -27,7 +27,7 @@ TEST(Switches, DefaultsAndNames) {
     EXPECT_EQ(s.error_limit, 1000u);
     EXPECT_EQ(s.warning_limit, 1000u);
     EXPECT_EQ(s.input_format, FORMAT_CSV);
-    EXPECT_EQ(s.alloc_step, 128);
+    EXPECT_EQ(s.alloc_step, 128u);
     EXPECT_STREQ(s.code_dir, "../");
     EXPECT_STREQ(s.error_report_name, "70099.err");
     EXPECT_STREQ(s.run_info_name, "70099.INF");
@@ -36,7 +36,7 @@ TEST(Switches, DefaultsAndNames) {
 TEST(Switches, EachSwitchSetsItsSetting) {
     const RunSettings& s = parse({"-A256", "-b", "-C", "-d9", "-e5", "-g1", "-L3", "-h", "-n", "-oout.txt", "-pdir/",
                                   "-q", "-r", "-s7", "-TF", "-v", "-W0", "-x", "-y", "-z", "d.csv"});
-    EXPECT_EQ(s.alloc_step, 256);
+    EXPECT_EQ(s.alloc_step, 256u);
     EXPECT_TRUE(s.wait_key && s.update_control && s.database_style && s.only_selected && s.quiet && s.raw_style &&
                 s.verbose && s.explain && s.allow_structure_errors && s.no_validation);
     EXPECT_EQ(s.debug_level, 9u);
@@ -59,6 +59,10 @@ TEST(Switches, LaterSwitchWinsAndFormatsByLetter) {
     EXPECT_EQ(parse({"-tt"}).input_format, FORMAT_TAB);
     EXPECT_EQ(parse({"-e"}).error_limit, 0u);  // no digits read as 0
     EXPECT_EQ(parse({"-w12abc"}).warning_level, 12u);
+    // A sign is allowed and the number is kept as an unsigned 32-bit value.
+    EXPECT_EQ(parse({"-a-1"}).alloc_step, 4294967295u);
+    EXPECT_EQ(parse({"-a3000000000"}).alloc_step, 3000000000u);
+    EXPECT_EQ(parse({"-e+4"}).error_limit, 4u);
 }
 
 TEST(Switches, SelectionAndIgnoreList) {
