@@ -19,19 +19,14 @@ inline bool scotland() { return country_is(2) != 0; }
 inline bool wales() { return country_is(3) != 0; }
 inline bool northern_ireland() { return country_is(4) != 0; }
 
-// Up to count characters of the value from character k (counted from 1), or the empty text
-// when the value ends before k. In a separated line the text after a value's end is the
-// next field's, so it is never read as this one's.
-inline const char* chars_from(int field, int k, int count) {
-    if (k < 1 || static_cast<std::size_t>(k) > field_text(field).length) return "";
-    return field_part(field, k - 1, count);
-}
+// Up to count characters from character k of the value (counted from 1), read as field_part
+// reads: from the field's start, not stopped by its end. The character just past a value is
+// its closing NUL, so rules that test from left to right fail there; only when -j passes over
+// such a failure does a later test read on into the text of the following fields.
+inline const char* chars_from(int field, int k, int count) { return field_part(field, k - 1, count); }
 
-// Character k of the value, counted from 1, or NUL past the value's end.
-inline char char_at(int field, int k) {
-    const FieldText v = field_text(field);
-    return k >= 1 && static_cast<std::size_t>(k) <= v.length ? v.text[k - 1] : '\0';
-}
+// Character k of the value, counted from 1, read the same way.
+inline char char_at(int field, int k) { return field_char(field, k - 1); }
 
 // Characters first to last (counted from 1) are all digits, tested from left to right, so a
 // value too short fails at its end.

@@ -30,13 +30,13 @@ bool ledest_is_leaving_destination() {
 // The first two characters of UOA, compared as text, lie strictly between "00" and "12" or
 // strictly between "12" and "70", or are "99"; the third character is a letter. The class
 // check passes a value that ends before its third character (it examines nothing), so the
-// third character must also be there: '01' alone is no unit.
+// value must also hold a third character: '01' alone is no unit.
 bool uoa_is_prefix_and_letter() {
     const char* prefix = field_part(UOA, 0, 2);
     const bool prefix_ok = (std::strcmp(prefix, "00") > 0 && std::strcmp(prefix, "12") < 0) ||
                            (std::strcmp(prefix, "12") > 0 && std::strcmp(prefix, "70") < 0) ||
                            std::strcmp(prefix, "99") == 0;
-    return prefix_ok && char_at(UOA, 3) != '\0' && chars_of_class(UOA, 2, 1, "Alpha");
+    return prefix_ok && field_text(UOA).length > 2 && chars_of_class(UOA, 2, 1, "Alpha");
 }
 
 }  // namespace

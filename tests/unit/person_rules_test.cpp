@@ -412,9 +412,13 @@ TEST_F(PersonRules, IgnoredRuleLetsTheNextRuleOfTheFieldBeReported) {
         {TOTSAL, {{TOTSAL, "999999"}}, {26897}, 26898},
         {DATELEFT, {{DATELEFT, "31/12/9999"}, {LEDEST, "05"}}, {26889}, 26891},
         {LEDEST, {{LEDEST, "ZZ"}}, {26893}, 0},
-        // A value that ends early is not read on into the next field's text.
-        {STAFFID, {{STAFFID, "X"}, {BIRTHDTE, "10011990"}}, {26854}, 26855},
-        {STAFFID, {{STAFFID, "X"}, {BIRTHDTE, "00121990"}}, {26854}, 26855},
+        // Past a short value's end the character tests read on into the following fields'
+        // text: characters 3 to 6 of 'X' are then BIRTHDTE's 1001 or 0012, and 7 to 12 run
+        // into its closing NUL; those of '12100' are BIRTHDTE's six digits 196201.
+        {STAFFID, {{STAFFID, "X"}, {BIRTHDTE, "10011990"}}, {26854}, 26856},
+        {STAFFID, {{STAFFID, "X"}, {BIRTHDTE, "00121990"}}, {26854}, 26856},
+        {STAFFID, {{STAFFID, "1"}, {BIRTHDTE, "12341990"}}, {26854}, 26855},
+        {STAFFID, {{STAFFID, "12100"}, {BIRTHDTE, "19620105"}}, {26855}, 26857},
     };
     for (const IgnoreCase& c : cases) {
         run_settings = RunSettings{};
