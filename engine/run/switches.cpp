@@ -66,10 +66,12 @@ void copy_name(char* out, const char* name, const char* argument) {
     std::strcpy(out, name);
 }
 
+// The flag is the one character after -g (or -l), '1' to '6'; what follows it is not read,
+// as with the letter after -t.
 void set_country(const char* argument) {
-    const uint32_t n = read_number(argument + 2);
-    if (n < 1 || n > 6) unknown_switch(argument);
-    run_settings.country[n] = true;
+    const char n = argument[2];
+    if (n < '1' || n > '6') unknown_switch(argument);
+    run_settings.country[n - '0'] = true;
 }
 
 void parse_switch(const char* argument) {

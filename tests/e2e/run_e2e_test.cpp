@@ -91,6 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchError{CONTRACT, {"a.csv", "b.csv"}, "Too many input files: b.csv\n71062- Internal Error: #2\n", 255},
         SwitchError{CONTRACT, {"a.csv", "-g7"}, "Unknown command line switch: -g7\n71062- Internal Error: #3\n", 255},
         SwitchError{CONTRACT, {"a.csv", "-g"}, "Unknown command line switch: -g\n", 255},
+        SwitchError{CONTRACT, {"a.csv", "-g01"}, "Unknown command line switch: -g01\n", 255},
         SwitchError{CONTRACT, {"a.csv", "-tx"}, "Unknown command line switch: -tx\n", 255},
         SwitchError{CONTRACT, {"a.csv", "-k"}, "Unknown command line switch: -k\n", 255},
         SwitchError{CONTRACT, {"a.csv", "-"}, "Unknown command line switch: -\n", 255},

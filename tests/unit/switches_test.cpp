@@ -59,6 +59,11 @@ TEST(Switches, LaterSwitchWinsAndFormatsByLetter) {
     EXPECT_EQ(parse({"-tt"}).input_format, FORMAT_TAB);
     EXPECT_EQ(parse({"-e"}).error_limit, 0u);  // no digits read as 0
     EXPECT_EQ(parse({"-w12abc"}).warning_level, 12u);
+    // -g and -l take the one character after them; the rest of the word is not read.
+    parse({"-g12", "-l3x"});
+    EXPECT_EQ(country_is(1), 1);
+    EXPECT_EQ(country_is(2), 0);
+    EXPECT_EQ(country_is(3), 1);
     // A sign is allowed and the number is kept as an unsigned 32-bit value.
     EXPECT_EQ(parse({"-a-1"}).alloc_step, 4294967295u);
     EXPECT_EQ(parse({"-a3000000000"}).alloc_step, 3000000000u);
