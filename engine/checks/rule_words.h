@@ -1,6 +1,6 @@
 // Words that both kits' rule conditions are written in: a field holds a literal, one of a
-// few literals, or its X-fill (the letter X as long as the field: it does not apply), and a
-// text lies in a range in text order.
+// few literals, or its X-fill (the letter X as long as the field: it does not apply), its
+// k-th character is a digit or a given character, and a text lies in a range in text order.
 #pragma once
 
 #include <cstring>
@@ -27,6 +27,44 @@ inline bool is_x_fill(int field) {
     if (v.length != field_def(field).length) return false;
     for (std::size_t i = 0; i < v.length; ++i)
         if (v.text[i] != 'X') return false;
+    return true;
+}
+
+// Characters are counted from 1 and read as field_part reads: from the field's start, not
+// stopped by its end. The character just past a value is its closing NUL, so tests made from
+// left to right fail there; only when -j passes over such a failure does a later test read
+// on into the text of the following fields.
+
+// Characters k to m of the field.
+inline const char* chars(int field, int k, int m) { return field_part(field, k - 1, m - k + 1); }
+
+// Character k of the field.
+inline char char_at(int field, int k) { return field_char(field, k - 1); }
+
+// Character k is the one-character text.
+template <std::size_t N>
+inline bool char_is(int field, int k, const char (&text)[N]) {
+    static_assert(N == 2, "one character");
+    return char_at(field, k) == text[0];
+}
+
+// "0" <= character k <= "9" in text order.
+inline bool digit_at(int field, int k) {
+    const char c = char_at(field, k);
+    return c >= '0' && c <= '9';
+}
+
+// Characters first to last are all digits, tested from left to right.
+inline bool digits_at(int field, int first, int last) {
+    for (int k = first; k <= last; ++k)
+        if (!digit_at(field, k)) return false;
+    return true;
+}
+
+// Characters first to last are all the character c, tested from left to right.
+inline bool chars_are(int field, int first, int last, char c) {
+    for (int k = first; k <= last; ++k)
+        if (char_at(field, k) != c) return false;
     return true;
 }
 

@@ -20,19 +20,6 @@ namespace {
 
 // ---- Words the rules are written in ---------------------------------------------------------
 
-// Characters k to m (1-based) of a field, read from its start and not stopped by its end.
-const char* chars(int field, int k, int m) { return field_part(field, k - 1, m - k + 1); }
-// Character k is the one-character text; "0" <= character k <= "9" in text order.
-template <std::size_t N>
-bool char_is(int field, int k, const char (&text)[N]) {
-    static_assert(N == 2, "one character");
-    return field_char(field, k - 1) == text[0];
-}
-bool digit_at(int field, int k) {
-    const char c = field_char(field, k - 1);
-    return c >= '0' && c <= '9';
-}
-
 bool cut_sorts_after(int field, const char* text) { return std::strcmp(field_cut(field), text) > 0; }
 bool cut_sorts_before(int field, const char* text) { return std::strcmp(field_cut(field), text) < 0; }
 

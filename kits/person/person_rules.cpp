@@ -16,8 +16,8 @@ namespace {
 // The institution numbers with their lookup index, built once at start-up.
 const CodeSet institutions{institution_numbers};
 
-bool institution_in_staffid() { return in_code_table(chars_from(STAFFID, 3, 4), institutions) != 0; }
-bool zeros_then_digits_in_staffid() { return letters_at(STAFFID, 3, 4, '0') && digits_at(STAFFID, 5, 6); }
+bool institution_in_staffid() { return in_code_table(chars(STAFFID, 3, 6), institutions) != 0; }
+bool zeros_then_digits_in_staffid() { return chars_are(STAFFID, 3, 4, '0') && digits_at(STAFFID, 5, 6); }
 
 // The HQHELD values with which no subject (ACCDIS1, ACCDIS2) may be given.
 bool hqheld_has_no_subject() { return is_one_of(HQHELD, "31", "32", "97", "98", "99", "XX"); }
@@ -52,7 +52,7 @@ constexpr Rule instid_rules[] = {
 static_assert(rules_match_table(instid_rules, std::size(instid_rules), rule_catalogue.data(), rule_catalogue.size(), 2));
 
 constexpr Rule staffid_rules[] = {
-    {26854, 99, [] { return !(digits_at(STAFFID, 1, 2) || letters_at(STAFFID, 1, 2, 'X')); }},
+    {26854, 99, [] { return !(digits_at(STAFFID, 1, 2) || chars_are(STAFFID, 1, 2, 'X')); }},
     {26855, 99, [] { return !institution_in_staffid() && !zeros_then_digits_in_staffid(); }},
     {26856, 99, [] { return !digits_at(STAFFID, 7, 12); }},
     {26857, 99, [] { return !check_digit_ok(STAFFID); }},
