@@ -104,11 +104,10 @@ constexpr Rule campid_rules[] = {
 static_assert(rules_match_table(campid_rules, std::size(campid_rules), rule_catalogue.data(), rule_catalogue.size(), 3));
 
 constexpr Rule staffid_rules[] = {
-    {26906, 99, [] { return !(digit_at(STAFFID, 1) && digit_at(STAFFID, 2)) && !(char_is(STAFFID, 1, "X") && char_is(STAFFID, 2, "X")); }},
+    {26906, 99, [] { return !digits_at(STAFFID, 1, 2) && !chars_are(STAFFID, 1, 2, 'X'); }},
     {26907, 99, [] { return in_code_table(chars(STAFFID, 3, 6), institutions) == 0 &&
-                            !(char_is(STAFFID, 3, "0") && char_is(STAFFID, 4, "0") && digit_at(STAFFID, 5) && digit_at(STAFFID, 6)); }},
-    {26908, 99, [] { return !(digit_at(STAFFID, 7) && digit_at(STAFFID, 8) && digit_at(STAFFID, 9) &&
-                              digit_at(STAFFID, 10) && digit_at(STAFFID, 11) && digit_at(STAFFID, 12)); }},
+                            !(chars_are(STAFFID, 3, 4, '0') && digits_at(STAFFID, 5, 6)); }},
+    {26908, 99, [] { return !digits_at(STAFFID, 7, 12); }},
     {26909, 99, [] { return check_digit_ok(STAFFID) == 0; }},
     {26910, 99, [] { return is(STAFFID, "0000000000000"); }},
 };
