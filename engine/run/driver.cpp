@@ -280,6 +280,7 @@ void debug_print(const char* text, uint32_t level) {
 }
 
 void run_kit(const Kit& kit, int argc, char** argv) {
+    hold_standard_descriptors();
     active_kit = kit;
     start_time = now();
     std::snprintf(program_name, PROGRAM_NAME_SIZE, "%s", argc > 0 && argv[0] != nullptr ? argv[0] : "");

@@ -1,7 +1,18 @@
 // Opening inputs and closing outputs.
 #include "engine/run/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+void hold_standard_descriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        // open takes the lowest free descriptor, which is this one: those below it are open by now.
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) (void)open("/dev/null", O_RDONLY);
+    }
+}
 
 std::FILE* open_input_file(const char* name) {
     std::FILE* file = std::fopen(name, "rb");

@@ -4,6 +4,12 @@
 
 #include <cstdio>
 
+// Opens /dev/null, read only, on each of the descriptors of standard input, output and error
+// that the process was started without. A file the run opens later would otherwise take the
+// lowest free descriptor and be read by getchar or written by the console's streams. Reading
+// it gives end of input and writing it fails, as on the closed descriptor.
+void hold_standard_descriptors();
+
 // Opens a file for reading with the line reader; a folder is refused like a file that does
 // not exist. Null on failure.
 std::FILE* open_input_file(const char* name);

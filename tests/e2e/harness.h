@@ -71,9 +71,12 @@ public:
     }
 
     // Runs the program with the given arguments in this folder; standard input holds `input`.
-    // `tag` names the capture files, so that several runs can share the folder at once.
+    // `tag` names the capture files, so that several runs can share the folder at once. The
+    // descriptors in `closed` (of 0, 1 and 2) are closed when the program starts; their capture
+    // then reads empty.
     Result run(const std::string& program, const std::vector<std::string>& args, const std::string& input = "",
-               const std::string& argv0 = "", const std::string& tag = "") const {
+               const std::string& argv0 = "", const std::string& tag = "",
+               std::initializer_list<int> closed = {}) const {
         const fs::path out_path = path_ / (".stdout" + tag), err_path = path_ / (".stderr" + tag),
                        in_path = path_ / (".stdin" + tag);
         write_file(in_path, input);
@@ -88,6 +91,7 @@ public:
         posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (const int fd : closed) posix_spawn_file_actions_addclose(&actions, fd);
         posix_spawn_file_actions_addchdir_np(&actions, path_.c_str());
         pid_t pid = 0;
         Result result;

@@ -425,4 +425,43 @@ TEST(HostileOutput, ArgumentHoldingCtrlZKeepsTheRunInformationWhole) {
     EXPECT_EQ(w.key("71062.INF", "Main", "Version"), "2.27");
 }
 
+// ---- Standard descriptors closed at start-up -------------------------------------------------
+// A file the kit opens must not take the place of a closed standard descriptor: the data file
+// would be read by the wait for a key, and the console's messages written into the report.
+
+TEST(HostileStart, ClosedStandardInputTakesNoLinesOfTheDataFile) {
+    // Longer than the reader's buffer, so that a read of standard input would take lines
+    // the reader has not yet reached; line 2 is a structure error, where -b waits for a key.
+    std::string data = contract_line() + "71062,0123\n";
+    for (int i = 0; i < 10000; ++i) data += contract_line();
+    KitFolder open_run, closed_run;
+    for (const KitFolder* w : {&open_run, &closed_run}) w->write("data.csv", data);
+    const std::vector<std::string> args{"data.csv", "-q", "-y", "-b", "-e0"};
+    const Result opened = open_run.run(CONTRACT, args, "", "71062");
+    const Result closed = closed_run.run(CONTRACT, args, "", "71062", "", {0});
+    EXPECT_EQ(closed.status, opened.status);
+    EXPECT_EQ(closed_run.key("71062.INF", "Main", "NumberOfRecords"), "10002");
+    EXPECT_EQ(closed_run.read("71062.err"), open_run.read("71062.err"));
+}
+
+TEST(HostileStart, ClosedStandardErrorIsNotWrittenIntoTheOutputs) {
+    const std::string data = contract_line() + "71062,0123\n" + contract_line();
+    struct RunCase {
+        std::vector<std::string> args;
+        std::string output;
+    };
+    const RunCase runs[] = {{{"data.csv", "-q", "-y"}, "71062.err"}, {{"-f1", "-oout.txt", "data.csv"}, "out.txt"}};
+    for (const RunCase& c : runs) {
+        KitFolder open_run, closed_run;
+        for (const KitFolder* w : {&open_run, &closed_run}) {
+            w->write("data.csv", data);
+            w->write("71062rl.csv", "Rule,Field,Severity,Type,Message\n");
+        }
+        const Result opened = open_run.run(CONTRACT, c.args, "", "71062");
+        ASSERT_NE(opened.err, "") << c.output;
+        closed_run.run(CONTRACT, c.args, "", "71062", "", {0, 2});
+        EXPECT_EQ(closed_run.read(c.output), open_run.read(c.output)) << c.output;
+    }
+}
+
 }  // namespace
