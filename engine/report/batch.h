@@ -17,5 +17,6 @@ void write_batch_field(uint32_t result, int index, std::FILE* out);
 int field_applies(int index);
 const char* batch_field_text(int index);
 const char* fill_text(char c, uint32_t count);
-// Closes the batch files; 0 when one of them could not be written completely.
+// Closes the batch files; 0 when one of them, or the finding records on standard error, could
+// not be written completely.
 int close_batch_files();

@@ -464,4 +464,13 @@ TEST(HostileStart, ClosedStandardErrorIsNotWrittenIntoTheOutputs) {
     }
 }
 
+TEST(HostileStart, BatchFindingRecordsThatCannotBeWrittenEndWithTheOutputCode) {
+    KitFolder w;
+    w.write("71062rl.csv", "Rule,Field,Severity,Type,Message\n");
+    w.write("data.csv", contract_line());
+    const Result r = w.run(CONTRACT, {"-f3", "-oout.txt", "data.csv"}, "", "71062", "", {2});
+    EXPECT_EQ(r.status, 5);
+    EXPECT_EQ(w.key("00000003.INF", "Flags", "InternalError"), "IERR_FOUTPUT");
+}
+
 }  // namespace
