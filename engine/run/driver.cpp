@@ -1,6 +1,7 @@
 // The run driver: start-up, the line loop and the end of the run, the same in every kit.
 #include <algorithm>
 #include <bit>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -281,6 +282,10 @@ void debug_print(const char* text, uint32_t level) {
 
 void run_kit(const Kit& kit, int argc, char** argv) {
     hold_standard_descriptors();
+    // A pipe whose reader has gone or the file-size limit makes a write fail instead of ending
+    // the process, so that the run's own checks see the failure and end it with their status.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     active_kit = kit;
     start_time = now();
     std::snprintf(program_name, PROGRAM_NAME_SIZE, "%s", argc > 0 && argv[0] != nullptr ? argv[0] : "");

@@ -63,6 +63,21 @@ public:
     std::string read(const std::string& name) const { return read_file(path_ / name); }
     bool exists(const std::string& name) const { return fs::exists(path_ / name); }
 
+    // Starts the program in this folder with `words` as its arguments (the first its name) and
+    // the given file actions, and waits for it: its exit status as the shell sees it (0 to
+    // 255), or -1 when it could not be started.
+    int spawn_in(const std::string& program, std::vector<std::string> words, posix_spawn_file_actions_t& actions) const {
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_addchdir_np(&actions, path_.c_str());
+        pid_t pid = 0;
+        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
     // Copies every file of a folder into the working folder.
     void copy_from(const fs::path& folder) const {
         for (const auto& entry : fs::directory_iterator(folder))
@@ -82,24 +97,14 @@ public:
         write_file(in_path, input);
         std::vector<std::string> words{argv0.empty() ? program : argv0};
         words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         for (const int fd : closed) posix_spawn_file_actions_addclose(&actions, fd);
-        posix_spawn_file_actions_addchdir_np(&actions, path_.c_str());
-        pid_t pid = 0;
         Result result;
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
+        result.status = spawn_in(program, words, actions);
         posix_spawn_file_actions_destroy(&actions);
         result.out = read_file(out_path);
         result.err = read_file(err_path);

@@ -425,6 +425,52 @@ TEST(HostileOutput, ArgumentHoldingCtrlZKeepsTheRunInformationWhole) {
     EXPECT_EQ(w.key("71062.INF", "Main", "Version"), "2.27");
 }
 
+// ---- Writes that fail by signal -----------------------------------------------------------------
+
+// The exit status of the kit run in the folder with its standard output on a pipe whose
+// reader has gone.
+int run_into_closed_pipe(const KitFolder& w, const std::vector<std::string>& args) {
+    int ends[2];
+    if (pipe(ends) != 0) return -1;
+    close(ends[0]);
+    std::vector<std::string> words{"71062"};
+    words.insert(words.end(), args.begin(), args.end());
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int status = w.spawn_in(CONTRACT, words, actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    return status;
+}
+
+TEST(HostileOutput, PipeWithoutAReaderEndsTheRunWithItsStatus) {
+    KitFolder w;
+    std::string data;
+    for (int i = 0; i < 500; ++i) data += contract_line();
+    w.write("data.csv", data);
+    // The progress of an interactive run: the run ends with the incomplete-output status.
+    EXPECT_EQ(run_into_closed_pipe(w, {"data.csv", "-e0"}), 255);
+    EXPECT_EQ(w.key("71062.INF", "Main", "NumberOfRecords"), "500");
+}
+
+TEST(HostileOutput, FileSizeLimitEndsTheRunWithItsStatus) {
+    KitFolder w;
+    std::string data;
+    for (int i = 0; i < 500; ++i) data += contract_line();
+    w.write("data.csv", data);
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit limit = before;
+    limit.rlim_cur = 64 * 1024;  // far less than the report of 500 faulty records
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const Result r = w.kit({"data.csv", "-q", "-e0"});
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_NE(r.err.find(OUTPUT_INCOMPLETE), std::string::npos) << r.err;
+}
+
 // ---- Standard descriptors closed at start-up -------------------------------------------------
 // A file the kit opens must not take the place of a closed standard descriptor: the data file
 // would be read by the wait for a key, and the console's messages written into the report.
