@@ -3,7 +3,9 @@
 // of their lists, so every write-back reverses the order the file had.
 #include "engine/report/settings_store.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -96,11 +98,23 @@ Load load(const char* path, SettingsFile& store) {
     return failed ? Load::failed : Load::ok;
 }
 
+// A new file of the name, created by this call: a file or link of the name is removed first
+// (a folder stays), and the creation fails rather than follow a link or open a file that
+// appeared in between, so the write never goes to a file elsewhere. Null on failure.
+std::FILE* create_new_file(const char* name) {
+    unlink(name);
+    const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd == -1) return nullptr;
+    std::FILE* f = fdopen(fd, "w");
+    if (f == nullptr) close(fd);
+    return f;
+}
+
 // Writes the store beside the file and renames it over the file, so that the file is
 // either the old one or the complete new one. 0 when the new file could not be written.
 int write_back(const char* path, const SettingsFile& store) {
     const std::string temp = std::string(path) + ".tmp";
-    std::FILE* f = std::fopen(temp.c_str(), "w");
+    std::FILE* f = create_new_file(temp.c_str());
     if (f == nullptr) return 0;
     for (const Section& section : store) {
         std::fprintf(f, SECTION_LINE, section.name.c_str());

@@ -119,6 +119,15 @@ TEST_F(SettingsStore, FailedWriteLeavesTheOldFileUntouched) {
     EXPECT_EQ(settings_set("Main", "Version", "9", "no-such-folder/run.INF"), 0);
 }
 
+TEST_F(SettingsStore, LinkAtTheNewFilesNameIsNotFollowed) {
+    write_file("elsewhere", "kept\n");
+    std::filesystem::create_symlink("elsewhere", "run.INF.tmp");
+    EXPECT_EQ(settings_set("Main", "Version", "9", "run.INF"), 1);
+    EXPECT_EQ(read_file("elsewhere"), "kept\n");
+    EXPECT_EQ(read_file("run.INF"), "[Main]\nVersion=9\n\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("run.INF.tmp")));
+}
+
 TEST_F(SettingsStore, UnreadableFileIsNeverReplaced) {
     std::filesystem::create_directory("run.INF");
     EXPECT_EQ(settings_set("Main", "Version", "9", "run.INF"), 0);
