@@ -106,7 +106,10 @@ std::FILE* create_new_file(const char* name) {
     const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd == -1) return nullptr;
     std::FILE* f = fdopen(fd, "w");
-    if (f == nullptr) close(fd);
+    if (f == nullptr) {
+        close(fd);
+        unlink(name);
+    }
     return f;
 }
 
