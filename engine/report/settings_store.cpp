@@ -69,13 +69,16 @@ enum class Load { ok, missing, failed };
 // Fills the store from the file. A file that does not exist gives an empty store; a file
 // that exists but cannot be read completely is a failure, so that it is never overwritten.
 Load load(const char* path, SettingsFile& store) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return errno == ENOENT ? Load::missing : Load::failed;
+    // Opened without waiting, so that a FIFO is refused below instead of holding the run
+    // until something writes to it; reading a regular file is the same either way.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK);
+    if (fd == -1) return errno == ENOENT ? Load::missing : Load::failed;
     // Only a regular file is a settings file: a device such as /dev/full or /dev/zero would
     // give bytes without end, and the store would never finish reading it.
     struct stat info {};
-    if (fstat(fileno(f), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(f);
+    std::FILE* f = nullptr;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (f = fdopen(fd, "rb")) == nullptr) {
+        close(fd);
         return Load::failed;
     }
     reader.attach(f);

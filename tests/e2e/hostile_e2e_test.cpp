@@ -4,6 +4,7 @@
 // run may crash, hang, lose a user's file or report success with an incomplete output.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <fstream>
@@ -343,6 +344,16 @@ TEST(HostileControlFile, ThatIsADeviceIsNotReadForeverAndTheRunFails) {
     EXPECT_EQ(r.status, 255);
     EXPECT_NE(r.err.find(OUTPUT_INCOMPLETE), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_symlink(w / "0123_062.ctl"));
+}
+
+TEST(HostileControlFile, ThatIsAFifoDoesNotHoldTheRunAndTheRunFails) {
+    KitFolder w;
+    w.write("data.csv", contract_line());
+    ASSERT_EQ(mkfifo((w / "0123_062.ctl").c_str(), 0644), 0);
+    const Result r = w.kit({"data.csv", "-q", "-z", "-c"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_NE(r.err.find(OUTPUT_INCOMPLETE), std::string::npos) << r.err;
+    EXPECT_EQ(fs::status(w / "0123_062.ctl").type(), fs::file_type::fifo);
 }
 
 // ---- Outputs -----------------------------------------------------------------------------
