@@ -126,7 +126,7 @@ int close_batch_files() {
     complete = close_output_file(batch_errors_file) && complete;
     complete = close_output_file(batch_warnings_file) && complete;
     // Standard error carries the batch finding records and stays open for the last messages.
-    if (error_file != nullptr) complete = std::fflush(error_file) == 0 && std::ferror(error_file) == 0 && complete;
+    if (error_file != nullptr) complete = output_written(error_file) && complete;
     close_rules_list();
     return complete ? 1 : 0;
 }

@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 
+#include "engine/run/files.h"
 #include "engine/run/line_reader.h"
 
 namespace {
@@ -127,8 +128,7 @@ int write_back(const char* path, const SettingsFile& store) {
         for (const KeyValue& kv : section.keys) std::fprintf(f, KEY_LINE, kv.key.c_str(), kv.value.c_str());
         std::fputs(SECTION_END, f);
     }
-    const bool written = std::fflush(f) == 0 && std::ferror(f) == 0;
-    if (std::fclose(f) != 0 || !written || std::rename(temp.c_str(), path) != 0) {
+    if (!close_output_file(f) || std::rename(temp.c_str(), path) != 0) {
         std::remove(temp.c_str());
         return 0;
     }

@@ -25,9 +25,11 @@ std::FILE* open_input_file(const char* name) {
     return file;
 }
 
+bool output_written(std::FILE* file) { return std::fflush(file) == 0 && std::ferror(file) == 0; }
+
 bool close_output_file(std::FILE*& file) {
     if (file == nullptr) return true;
-    const bool written = std::fflush(file) == 0 && std::ferror(file) == 0;
+    const bool written = output_written(file);
     const bool closed = std::fclose(file) == 0;
     file = nullptr;
     return written && closed;

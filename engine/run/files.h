@@ -14,6 +14,9 @@ void hold_standard_descriptors();
 // not exist. Null on failure.
 std::FILE* open_input_file(const char* name);
 
+// Flushes an output stream that stays open; false when it could not be written completely.
+bool output_written(std::FILE* file);
+
 // Flushes and closes an output stream and clears the pointer; false when the stream could
 // not be written completely. A null stream counts as written.
 bool close_output_file(std::FILE*& file);
