@@ -57,7 +57,7 @@ std::FILE* open_batch_files() {
     const KitDescriptor& kit = kit_descriptor();
     char batch_name[16];
     std::snprintf(batch_name, sizeof batch_name, BATCH_NAME, static_cast<unsigned long>(s.batch_number));
-    std::snprintf(s.run_info_name, sizeof s.run_info_name, "%s%s", batch_name, kit.run_info_suffix);
+    std::snprintf(s.run_info_file, sizeof s.run_info_file, "%s%s", batch_name, kit.run_info_suffix);
 
     std::FILE* data = open_input_file(s.input_name);
     if (data == nullptr) internal_error(IERR_FINPUT);

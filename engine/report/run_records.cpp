@@ -95,7 +95,7 @@ void write_totals() {
 }
 
 void write_run_info(Writes& writes, int argc, char** argv) {
-    const char* path = run_settings.run_info_name;
+    const char* path = run_settings.run_info_file;
     char number[NUMBER_SIZE];
     format_number(number, line_number);
     writes.set("Main", "NumberOfRecords", number, path);
@@ -171,7 +171,7 @@ int finish_run(int argc, char** argv) {
     write_run_info(writes, argc, argv);
 
     if (s.batch_mode) {
-        writes.set("Main", "ExitCode", error_count == 0 ? "1" : "0", s.run_info_name);
+        writes.set("Main", "ExitCode", error_count == 0 ? "1" : "0", s.run_info_file);
         return writes.all_written;
     }
     if (!s.update_control) return writes.all_written;

@@ -102,7 +102,7 @@ std::FILE* open_interactive_files() {
 
 void write_first_run_info_keys() {
     const KitDescriptor& kit = kit_descriptor();
-    const char* path = run_settings.run_info_name;
+    const char* path = run_settings.run_info_file;
     if (!run_settings.batch_mode) {
         std::snprintf(message_buffer, MESSAGE_SIZE, "%s.%s", ENGINE_VERSION_MAJOR, ENGINE_VERSION_MINOR);
         settings_set("Main", "Version", message_buffer, path);
@@ -299,7 +299,7 @@ void run_kit(const Kit& kit, int argc, char** argv) {
 
     std::FILE* data = s.batch_mode ? open_batch_files() : open_interactive_files();
     data_reader.attach(data);
-    std::remove(s.run_info_name);
+    std::remove(s.run_info_file);
     load_reference_data();
     write_report_header();
     write_first_run_info_keys();

@@ -41,8 +41,8 @@ void internal_error(uint32_t code) {
         std::exit(-1);
     }
     std::fprintf(stderr, BATCH_INTERNAL_ERROR, static_cast<unsigned long>(line_number), code);
-    if (run_settings.run_info_name[0] != '\0')
-        settings_set("Flags", "InternalError", internal_error_name(code), run_settings.run_info_name);
+    if (run_settings.run_info_file[0] != '\0')
+        settings_set("Flags", "InternalError", internal_error_name(code), run_settings.run_info_file);
     std::exit(static_cast<int>(code));
 }
 
@@ -51,7 +51,7 @@ void structure_error(const char* message) {
     if (!s.batch_mode) {
         if (error_file != nullptr) write_structure_error_line(error_file, message);
         std::fprintf(stderr, STRUCTURE_ERROR_CONSOLE, s.input_name, static_cast<unsigned long>(line_number));
-        settings_set("Flags", "DataStructureError", message, s.run_info_name);
+        settings_set("Flags", "DataStructureError", message, s.run_info_file);
         if (s.wait_key) wait_for_key();
         if (s.allow_structure_errors) return;
         std::exit(0);
@@ -59,7 +59,7 @@ void structure_error(const char* message) {
     std::fprintf(stderr, BATCH_STRUCTURE_ERROR, static_cast<unsigned long>(line_number), 0u);
     if (batch_errors_file != nullptr) std::fprintf(batch_errors_file, "\n%s\n", message);
     if (batch_summary_file != nullptr) std::fprintf(batch_summary_file, "\n%s\n", message);
-    settings_set("Flags", "DataStructureError", message, s.run_info_name);
-    settings_set("Main", "ExitCode", "0", s.run_info_name);
+    settings_set("Flags", "DataStructureError", message, s.run_info_file);
+    settings_set("Main", "ExitCode", "0", s.run_info_file);
     std::exit(0);
 }

@@ -166,11 +166,11 @@ void parse_switches(int argc, char** argv) {
     // run names its run information file when the batch files are opened.
     std::snprintf(s.error_report_name, sizeof s.error_report_name, "%s", kit_descriptor().error_report_file);
     if (!s.batch_mode)
-        std::snprintf(s.run_info_name, sizeof s.run_info_name, "%s%s", kit_descriptor().kit_id,
+        std::snprintf(s.run_info_file, sizeof s.run_info_file, "%s%s", kit_descriptor().kit_id,
                       kit_descriptor().run_info_suffix);
     if (s.country[6]) {
         s.error_report_name[2] = '1';
-        if (!s.batch_mode) s.run_info_name[2] = '1';
+        if (!s.batch_mode) s.run_info_file[2] = '1';
     }
 }
 

@@ -36,7 +36,7 @@ struct RunSettings {
     uint32_t ignore_count = 0;
     // Output names that -g6 can change (third character '1').
     char error_report_name[16] = "";
-    char run_info_name[32] = "";
+    char run_info_file[32] = "";
 };
 
 extern RunSettings run_settings;

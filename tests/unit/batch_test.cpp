@@ -233,7 +233,7 @@ TEST_F(BatchOpen, CreatesTheFilesNamedAfterTheBatchNumber) {
     std::FILE* data = open_batch_files();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(error_file, stderr);
-    EXPECT_STREQ(run_settings.run_info_name, "00000042.INF");
+    EXPECT_STREQ(run_settings.run_info_file, "00000042.INF");
     EXPECT_EQ(listing(), "00000042.ERRORS 00000042.SUMMARY 00000042.WARNINGS 70099rl.csv data.csv out.txt");
     std::fclose(data);
     EXPECT_EQ(close_batch_files(), 1);
@@ -244,7 +244,7 @@ TEST_F(BatchOpen, CreatesTheFilesNamedAfterTheBatchNumber) {
 TEST_F(BatchOpen, BatchNumberZeroNamesTheFilesWithZeros) {
     run_settings.batch_number = 0;
     std::fclose(open_batch_files());
-    EXPECT_STREQ(run_settings.run_info_name, "00000000.INF");
+    EXPECT_STREQ(run_settings.run_info_file, "00000000.INF");
     EXPECT_TRUE(std::filesystem::exists("00000000.SUMMARY"));
 }
 

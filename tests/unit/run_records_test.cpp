@@ -23,7 +23,7 @@ protected:
         run_settings = RunSettings{};
         std::strcpy(run_settings.input_name, "0123_062.csv");
         std::strcpy(run_settings.error_report_name, "71062.err");
-        std::strcpy(run_settings.run_info_name, "71062.INF");
+        std::strcpy(run_settings.run_info_file, "71062.INF");
         std::strcpy(institution_id, "0123");
         line_number = 120;
         error_count = 3;
@@ -107,7 +107,7 @@ TEST_F(FinishRun, ChecksumWithHighBitWrapsRound) {
 TEST_F(FinishRun, BatchModeWritesExitCodeAndNothingOnTheConsole) {
     run_settings.batch_mode = true;
     run_settings.update_control = true;
-    std::strcpy(run_settings.run_info_name, "00000042.INF");
+    std::strcpy(run_settings.run_info_file, "00000042.INF");
     EXPECT_EQ(finish(), "");
     EXPECT_EQ(get("Main", "ExitCode", "00000042.INF"), "0");
     error_count = 0;
@@ -117,7 +117,7 @@ TEST_F(FinishRun, BatchModeWritesExitCodeAndNothingOnTheConsole) {
 }
 
 TEST_F(FinishRun, ReportsARunInformationFileThatCannotBeWritten) {
-    std::strcpy(run_settings.run_info_name, "no-such-folder/71062.INF");
+    std::strcpy(run_settings.run_info_file, "no-such-folder/71062.INF");
     int result = 1;
     finish(&result);
     EXPECT_EQ(result, 0);

@@ -30,7 +30,7 @@ TEST(Switches, DefaultsAndNames) {
     EXPECT_EQ(s.alloc_step, 128u);
     EXPECT_STREQ(s.code_dir, "../");
     EXPECT_STREQ(s.error_report_name, "70099.err");
-    EXPECT_STREQ(s.run_info_name, "70099.INF");
+    EXPECT_STREQ(s.run_info_file, "70099.INF");
 }
 
 TEST(Switches, EachSwitchSetsItsSetting) {
@@ -83,7 +83,7 @@ TEST(Switches, SelectionAndIgnoreList) {
 TEST(Switches, G6RenamesOutputs) {
     const RunSettings& s = parse({"-g6", "d.csv"});
     EXPECT_STREQ(s.error_report_name, "70199.err");
-    EXPECT_STREQ(s.run_info_name, "70199.INF");
+    EXPECT_STREQ(s.run_info_file, "70199.INF");
     EXPECT_EQ(country_is(6), 1);
 }
 
@@ -96,7 +96,7 @@ TEST(Switches, BatchModeOverridesAndNamesNoRunInformationYet) {
     EXPECT_TRUE(s.raw_style && s.explain && s.quiet);
     EXPECT_FALSE(s.verbose || s.update_control || s.wait_key || s.no_validation || s.allow_structure_errors);
     EXPECT_EQ(s.debug_level, 0u);
-    EXPECT_STREQ(s.run_info_name, "");
+    EXPECT_STREQ(s.run_info_file, "");
     EXPECT_EQ(parse({"-f"}).batch_number, 0u);
 }
 
