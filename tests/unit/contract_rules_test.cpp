@@ -158,6 +158,7 @@ const std::vector<RuleCase> record_cases = {
     {.field = RECID, .expected = 26980, .changes = {{RECID, "71962"}}, .countries = "1"},
     {.field = RECID, .expected = 0, .changes = {{RECID, "71962"}}, .countries = "1", .ignored = {26980}},
     {.field = RECID, .expected = 26903, .changes = {{RECID, "71962"}, {TERMS, "3"}}, .countries = "1"},
+    {.field = RECID, .expected = 26902, .changes = {{RECID, "71962"}, {TERMS, "3"}}},
     {.field = RECID, .expected = 26903, .changes = {{TERMS, "3"}}},
     {.field = RECID, .expected = 0, .changes = {{RECID, "71162"}, {TERMS, "3"}}},
     {.field = INSTID, .expected = 26904, .changes = {{INSTID, "0002"}}},
@@ -181,6 +182,7 @@ const std::vector<RuleCase> record_cases = {
     {.field = STAFFID, .expected = 26907, .changes = {{STAFFID, "XX12060000018"}}},
     {.field = STAFFID, .expected = 26907, .changes = {{STAFFID, "XX0A12000001"}}},
     {.field = STAFFID, .expected = 26908, .changes = {{STAFFID, "1200123A56785"}}},
+    {.field = STAFFID, .expected = 26908, .changes = {{STAFFID, "XX001200000A4"}}},
     // A short value reads empty positions past its end, or the next field's text when the
     // earlier rules are ignored; the check digit still wants all 13 characters.
     {.field = STAFFID, .expected = 26907, .changes = {{STAFFID, "XX001"}}},
@@ -240,6 +242,10 @@ const std::vector<RuleCase> post_cases = {
     {.field = GRADE, .expected = 0, .changes = {{GRADE, "XX"}, {TERMS, "3"}}},
     {.field = GRADE, .expected = 26969, .changes = {{ACT1, "1"}}},
     {.field = GRADE, .expected = 0, .changes = {{ACT1, "9"}, {GRADE, "XX"}}},
+    // "9" is an activity other as "1" is.
+    {.field = ACEMPFUN, .expected = 26975, .changes = {{ACT1, "9"}}},
+    {.field = TCHWLH, .expected = 26976, .changes = {{ACT1, "9"}}},
+    {.field = GRADE, .expected = 26969, .changes = {{ACT1, "9"}}},
     // SMPH is "X" exactly when TERMS is "3".
     {.field = SMPH, .expected = 26927, .changes = {{SMPH, "3"}}},
     {.field = SMPH, .expected = 26970, .changes = {{SMPH, "X"}}},
@@ -281,6 +287,7 @@ const std::vector<RuleCase> pay_cases = {
     {.field = SPOINT, .expected = 0, .changes = {{SPOINT, "C25"}}},
     {.field = SPOINT, .expected = 26934, .changes = {{SPOINT, "C25"}}, .countries = "3"},
     {.field = SPOINT, .expected = 0, .changes = {{SPOINT, "C22"}}, .countries = "3"},
+    {.field = SPOINT, .expected = 26934, .changes = {{SPOINT, "C23"}}, .countries = "3"},
     {.field = SPOINT, .expected = 0, .changes = {{SPOINT, "XXX"}}},
     {.field = SPOINT, .expected = 26934, .changes = {{SPOINT, ""}}},
     // SPOINT and SALREF exclude each other.
@@ -313,12 +320,14 @@ const std::vector<RuleCase> health_and_date_cases = {
     {.field = NHSCONGR, .expected = 26941, .changes = {{NHSCONGR, "XX"}, {NHSCON, "2"}, {HSPEC, "21"}}},
     {.field = NHSCONGR, .expected = 26941, .changes = {{NHSCONGR, "XX"}, {NHSCON, "2"}, {HSPEC, "07"}}},
     {.field = NHSCONGR, .expected = 26941, .changes = {{NHSCONGR, "XX"}, {HSPEC, "13"}}},
+    {.field = NHSCONGR, .expected = 26941, .changes = {{NHSCONGR, "XX"}, {NHSCON, "3"}, {HSPEC, "13"}}},
     {.field = NHSCONGR, .expected = 0, .changes = {{NHSCONGR, "XX"}, {NHSCON, "2"}, {HSPEC, "14"}}},
     {.field = NHSCONGR, .expected = 0, .changes = {{NHSCONGR, "XX"}, {NHSCON, "2"}, {HSPEC, "XX"}}},
     {.field = NHSCONGR, .expected = 0, .changes = {{NHSCONGR, "XX"}, {NHSCON, "X"}}},
     {.field = NHSCONGR, .expected = 0, .changes = {{NHSCONGR, "XX"}, {TERMS, "3"}}},
     {.field = HSPEC, .expected = 26942, .changes = {{HSPEC, "02"}}},
     {.field = HSPEC, .expected = 26943, .changes = {{HSPEC, "XX"}}},
+    {.field = HSPEC, .expected = 26943, .changes = {{HSPEC, "XX"}, {NHSCON, "3"}, {NHSCONGR, "XX"}}},
     {.field = HSPEC, .expected = 0, .changes = {{HSPEC, "XX"}, {NHSCON, "X"}}},
     {.field = HSPEC, .expected = 0, .changes = {{HSPEC, "XX"}, {NHSCON, "4"}}},
     {.field = HSPEC, .expected = 0, .changes = {{HSPEC, "XX"}, {TERMS, "3"}}},
@@ -380,6 +389,8 @@ const std::vector<RuleCase> group_cases = {
     {.field = CCPROP2, .expected = 0, .changes = {{CCENTRE2, "01"}, {CCPROP2, "050.0"}}},
     {.field = CCPROP3, .expected = 26966, .changes = {{CCPROP3, "000.0"}}},
     {.field = CCPROP3, .expected = 26967, .changes = {{CCPROP3, "050.0"}}},
+    // Group 3 X-filled while group 2 is not.
+    {.field = CCPROP3, .expected = 26967, .changes = {{CCPROP1, "030.0"}, {ACT2, "3A"}, {CCENTRE2, "10"}, {CCPROP2, "020.0"}, {CCPROP3, "050.0"}}},
     {.field = CCPROP3, .expected = 26968, .changes = {{CCENTRE3, "01"}}},
     // CCPROP1 and the double-precision total, summed as (1 + 3) + 2.
     {.field = CCPROP1, .expected = 26952, .changes = {{CCPROP1, "000.0"}}},
@@ -389,6 +400,8 @@ const std::vector<RuleCase> group_cases = {
     {.field = CCPROP1, .expected = 26981, .changes = {{CCPROP1, "050.0"}, {CCPROP2, "049.6"}}},
     {.field = CCPROP1, .expected = 0, .changes = {{CCPROP1, "100.0"}, {CCPROP2, "000.3"}}},
     {.field = CCPROP1, .expected = 26981, .changes = {{CCPROP1, "100.0"}, {CCPROP2, "000.4"}}},
+    {.field = CCPROP1, .expected = 0, .changes = {{CCPROP1, "099.7"}}},
+    {.field = CCPROP1, .expected = 26981, .changes = {{CCPROP1, "099.6"}}},
     {.field = CCPROP1, .expected = 26981, .changes = {{CCPROP1, "033.3"}, {CCPROP2, "033.1"}, {CCPROP3, "033.3"}}},
     {.field = CCPROP1, .expected = 26981, .changes = {{CCPROP1, "030.0"}, {CCPROP2, "040.2"}, {CCPROP3, "030.1"}}},
     {.field = CCPROP1, .expected = 0, .changes = {{CCPROP1, "033.4"}, {CCPROP2, "033.3"}, {CCPROP3, "033.3"}}},
@@ -415,6 +428,16 @@ INSTANTIATE_TEST_SUITE_P(Post, FieldRule, ::testing::ValuesIn(in_both_formats(po
 INSTANTIATE_TEST_SUITE_P(Pay, FieldRule, ::testing::ValuesIn(in_both_formats(pay_cases)), case_name);
 INSTANTIATE_TEST_SUITE_P(HealthAndDates, FieldRule, ::testing::ValuesIn(in_both_formats(health_and_date_cases)), case_name);
 INSTANTIATE_TEST_SUITE_P(Groups, FieldRule, ::testing::ValuesIn(in_both_formats(group_cases)), case_name);
+
+// SMPH tests its list before its X-fill: an "X" that the list does not hold fails the list test.
+TEST_F(ContractRecord, SmphNotListedFailsTheListBeforeTheXFill) {
+    static const char* const without_x[] = {"1", "2"};
+    EntryList& list = field_def(SMPH).list;
+    list.items = const_cast<const char**>(without_x);
+    list.count = list.capacity = 2;
+    ASSERT_NO_FATAL_FAILURE(load_record({{SMPH, "X"}}, FORMAT_CSV));
+    EXPECT_EQ(run_rule(SMPH), 26927u);
+}
 
 // ---- Whole records ---------------------------------------------------------------------------
 

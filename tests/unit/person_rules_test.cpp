@@ -31,11 +31,11 @@ struct ValidEntries {
     std::vector<const char*> codes;
 };
 
-// The codes the tests take as valid entries; 5826 is listed so that NATION shows it fails anyway.
+// The codes the tests take as valid entries; 5826 to 8826 are listed so that NATION shows they fail anyway.
 const ValidEntries valid_entries[] = {
     {INSTID, {"0001", "0002"}},
     {GENDER, {"1", "2", "9"}},
-    {NATION, {"1826", "2826", "5826", "0036"}},
+    {NATION, {"1826", "2826", "5826", "6826", "7826", "8826", "0036"}},
     {ETHNIC, {"10", "11", "13", "14", "19"}},
     {NATID1, {"B", "E", "I", "O", "S", "W", "R", "U", "X"}},
     {NATID2, {"B", "E", "I", "O", "S", "W", "R", "U", "X"}},
@@ -182,6 +182,7 @@ const std::vector<RuleCase> rule_cases = {
     {STAFFID, {{STAFFID, "XX12051234561"}}, 0, 26855},
     {STAFFID, {{STAFFID, "XX10051234569"}}, 0, 26855},
     {STAFFID, {{STAFFID, "XX0A991234565"}}, 0, 26855},
+    {STAFFID, {{STAFFID, "XX001A1234561"}}, 0, 26855},
     {STAFFID, {{STAFFID, "XX100"}}, 0, 26855},
     {STAFFID, {{STAFFID, "XX1001A234561"}}, 0, 26856},
     {STAFFID, {{STAFFID, "XX100112345"}}, 0, 26856},
@@ -210,6 +211,8 @@ const std::vector<RuleCase> rule_cases = {
     {NATION, {{NATION, "0036"}}, 0, 0},
     {NATION, {{NATION, "5826"}}, 0, 26863},
     {NATION, {{NATION, "6826"}}, 0, 26863},
+    {NATION, {{NATION, "7826"}}, 0, 26863},
+    {NATION, {{NATION, "8826"}}, 0, 26863},
     {NATION, {{NATION, "9998"}}, 0, 26863},
 
     {ETHNIC, {}, G1 | G2 | G3 | G4, 0},
@@ -232,6 +235,7 @@ const std::vector<RuleCase> rule_cases = {
     {NATID1, {}, G3, 26868},
     {NATID1, {}, G1 | G3, 26868},
     {NATID1, {{NATID1, "R"}, {NATID2, "B"}}, G3, 26869},
+    {NATID1, {{NATID1, "R"}, {NATID2, "B"}}, G1, 26869},
     {NATID1, {{NATID1, "U"}, {NATID2, "W"}}, 0, 26869},
     {NATID1, {{NATID1, "R"}, {NATID2, "R"}}, G3, 0},
     {NATID1, {{NATID1, "B"}, {NATID2, "B"}}, G3, 0},
