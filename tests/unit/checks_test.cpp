@@ -239,6 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"X012345678907", 1},   // an 'X' adds nothing
                       TextCase{"1X12345678906", 1},   // 'X' in the second place, sum 224
                       TextCase{"1X12345678907", 0}, TextCase{"12X4567890123", 0},  // 'X' in the third place
+                      TextCase{"12X0000000003", 0},   // the check digit that an 'X' counted as nothing would give
                       TextCase{"xX12345678907", 0},   // lower-case x
                       TextCase{"123456789012X", 0},   // 'X' as the check digit
                       TextCase{"123456789012", 0},    // shorter than the field

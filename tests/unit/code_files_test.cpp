@@ -85,9 +85,9 @@ TEST_F(ValidEntries, FilesEveryCodeUnderItsFieldInFileOrder) {
 }
 
 TEST_F(ValidEntries, LineEndsAreNeverPartOfACode) {
-    write_file("70099va.csv", "CODE,C1,Desc\r\nCODE,C2\r\nCODE,C3\nCODE,C4");
+    write_file("70099va.csv", "CODE,C1,Desc\r\nCODE,C2\r\nCODE,C3\nCODE,C4\r\r\nCODE,C5\r");
     load_valid_entries_output();
-    EXPECT_EQ(entries(field_def(1).list), (Codes{"C1", "C2", "C3", "C4"}));
+    EXPECT_EQ(entries(field_def(1).list), (Codes{"C1", "C2", "C3", "C4", "C5"}));
 }
 
 TEST_F(ValidEntries, InputEndsAtControlZ) {
@@ -190,6 +190,29 @@ TEST_F(CodeLists, CombinedPathOverTheNameLimitIsNotTried) {
     write_file(dir + "subjcode.csv", "F,F100,x\n");
     std::snprintf(run_settings.code_dir, sizeof run_settings.code_dir, "%s", dir.c_str());
     EXPECT_EXIT(load_subject_codes(), testing::ExitedWithCode(255), "^Can't open: subjcode.csv\n");
+}
+
+// A folder name and file name of 255 characters together are tried; of 256 they are not,
+// even where the name cut to 255 would find a file.
+TEST_F(CodeLists, CombinedPathIsTriedUpToTheNameLimit) {
+    for (const std::size_t length : {255u, 256u}) {
+        const std::string dir = std::string(100, 'a') + "/" + std::string(100, 'b') + "/" +
+                                std::string(length - 12 - 202 - 1, 'c') + "/";
+        std::filesystem::create_directories(dir);
+        write_file(dir + "subjcode.csv", "F,F100,x\n");
+        write_file(dir + "subjcode.cs", "F,F100,x\n");
+        std::snprintf(run_settings.code_dir, sizeof run_settings.code_dir, "%s", dir.c_str());
+        ASSERT_EQ(dir.size() + std::strlen("subjcode.csv"), length);
+        if (length == 255) {
+            run_settings.batch_mode = true;
+            load_subject_codes();
+            EXPECT_EQ(entries(subject_list), Codes{"F100"});
+            list_release(subject_list);
+            run_settings.batch_mode = false;
+        } else {
+            EXPECT_EXIT(load_subject_codes(), testing::ExitedWithCode(255), "^Can't open: subjcode.csv\n");
+        }
+    }
 }
 
 TEST_F(CodeLists, FolderWithTheFileNameIsRefused) {

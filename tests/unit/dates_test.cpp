@@ -94,6 +94,7 @@ TEST(CompactDate, NeedsTheCompactFormAndAValidDate) {
         int expected;
     };
     for (const Case& c : {Case{"99999999", 1}, Case{"19621105", 1}, Case{"20040229", 1}, Case{"99991231", 1},
+                          Case{"19000101", 1},  // day number 0
                           Case{"05/11/1962", 0}, Case{"5-1-1962", 0}, Case{"19000229", 0}, Case{"1962110", 0},
                           // the characters next to the digits, and a digit with its top bit set
                           Case{"1962110:", 0}, Case{"1962110/", 0}, Case{"19621?05", 0}, Case{"1962\xb9" "105", 0}}) {

@@ -75,6 +75,14 @@ TEST_F(ErrorTexts, MissingRuleByMode) {
     EXPECT_STREQ(error_text(26902), "");
 }
 
+// The index of eight rules, as of any power of two, still has free slots, so a lookup of a
+// rule it lacks ends; the rule number is written in lower-case hexadecimal.
+TEST_F(ErrorTexts, MissingRuleOfAFullStoreIsNamedInLowerCaseHex) {
+    load(store_image({{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}, {5, "e"}, {6, "f"}, {7, "g"}, {8, "h"}}));
+    EXPECT_STREQ(error_text(26925), "No error for 0000692d           ");
+    EXPECT_STREQ(error_text(8), "h");
+}
+
 TEST_F(ErrorTexts, RuleListedTwiceGivesItsFirstText) {
     load(store_image({{26901, "First"}, {26901, "Again"}}));
     EXPECT_STREQ(error_text(26901), "First");

@@ -42,11 +42,12 @@ TEST_F(StringBlocks, BlockHoldsTextsWhileOneByteStaysFree) {
     }
 }
 
+// 127 of a block's 128 bytes taken leave the last byte free: even an empty text goes on.
 TEST_F(StringBlocks, TextOf126CharactersFillsAFreshBlock) {
     fill_block(128);
     const std::string long_text(126, 'L');
     const char* first = stralloc(long_text.c_str());
-    const char* second = stralloc("A");
+    const char* second = stralloc("");
     EXPECT_EQ(long_text, first);
     EXPECT_NE(second, first + 127);
 }
