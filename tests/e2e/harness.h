@@ -6,12 +6,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -76,6 +78,48 @@ public:
         int status = 0;
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    // Runs the program in this folder with standard input a pipe that holds `keys` and stays
+    // open, as a keyboard does, and its output discarded. True when the program ends within
+    // `patience` without asking for more; false when it still waits for input then (the pipe
+    // is closed, which ends the wait, and the program is awaited). `status` receives its exit
+    // status as the shell sees it.
+    bool ends_with_keys(const std::string& program, std::vector<std::string> words, const std::string& keys,
+                        std::chrono::milliseconds patience, int* status) const {
+        int pipe_ends[2];
+        if (pipe2(pipe_ends, O_CLOEXEC) != 0) return false;
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, path_.c_str());
+        posix_spawn_file_actions_adddup2(&actions, pipe_ends[0], 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipe_ends[0]);
+        if (!started) {
+            close(pipe_ends[1]);
+            return false;
+        }
+        if (!keys.empty() && ::write(pipe_ends[1], keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+            close(pipe_ends[1]);
+            waitpid(pid, nullptr, 0);
+            return false;
+        }
+        int wait_status = 0;
+        bool ended = false;
+        const auto until = std::chrono::steady_clock::now() + patience;
+        while (!(ended = waitpid(pid, &wait_status, WNOHANG) == pid) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        close(pipe_ends[1]);
+        if (!ended) waitpid(pid, &wait_status, 0);
+        *status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+        return ended;
     }
 
     // Copies every file of a folder into the working folder.

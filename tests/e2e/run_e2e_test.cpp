@@ -228,6 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, StructureErrors,
     ::testing::Values(
         StructureCase{"ShortLine", contract_line() + "71062,X,X\n" + contract_line(), "Only 3 fields in Line 00000002\n", {}},
+        StructureCase{"OneFieldShort", contract_line() + "71062" + repeat(",X", 30) + "\n", "Only 31 fields in Line 00000002\n",
+                      {}},
         StructureCase{"MisplacedQuote", contract_line() + "71062,\"A\"B" + repeat(",X", 30) + "\n",
                       "Illegal character (\") in Data File\n", {}},
         StructureCase{"EmptyLine", contract_line() + "\n" + contract_line(), "Zero length line(ln= 00000002) in Data File.",
@@ -239,7 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "\nIllegal character (\x80) in Data File, Line 2 at position 8.\nProcessing terminated due to illegal character.\n",
                       {}},
         StructureCase{"FixedShortLine", std::string(126, 'X') + "\n" + "71062" + std::string(50, 'X') + "\n",
-                      "Only 12 full field(s) in Line 00000002\n", {"-tf"}}),
+                      "Only 12 full field(s) in Line 00000002\n", {"-tf"}},
+        StructureCase{"FixedOneCharacterShort", std::string(126, 'X') + "\n" + "71062" + std::string(120, 'X') + "\n",
+                      "Only 31 full field(s) in Line 00000002\n", {"-tf"}}),
     e2e::case_name);
 
 TEST(StructureErrors, AllowedWithYAndTheRunGoesOn) {
@@ -280,6 +284,38 @@ TEST(StructureErrors, WaitForKeyAfterEachWithYB) {
     // Two structure errors and the end of the run each read one character.
     const Result r = w.kit({"d.csv", "-q", "-z", "-y", "-b"}, "abc");
     EXPECT_EQ(r.status, 1);
+}
+
+// -b reads one character from standard input at each wait: after each structure error under
+// -y, after the structure error that ends a run, at an internal error and at the end of the run.
+TEST(WaitForKey, ReadsOneCharacterAtEachWait) {
+    struct Case {
+        const char* name;
+        std::string data;
+        std::vector<std::string> args;
+        std::size_t waits;
+        int status;
+    };
+    const Case cases[] = {
+        {"EndOfRun", contract_line(), {"d.csv", "-q", "-z", "-b"}, 1, 1},
+        {"StructureErrorsUnderY", "\n\n" + contract_line(), {"d.csv", "-q", "-z", "-y", "-b"}, 3, 1},
+        {"StructureError", "\n" + contract_line(), {"d.csv", "-q", "-z", "-b"}, 1, 0},
+        {"InternalError", "", {"missing.csv", "-q", "-b"}, 1, 255},
+    };
+    for (const Case& c : cases) {
+        KitFolder w;
+        if (!c.data.empty()) w.write("d.csv", c.data);
+        std::vector<std::string> words{CONTRACT};
+        words.insert(words.end(), c.args.begin(), c.args.end());
+        int status = -1;
+        // One character fewer than its waits: the run is still waiting, however long it is given.
+        EXPECT_FALSE(w.ends_with_keys(CONTRACT, words, std::string(c.waits - 1, 'k'), std::chrono::milliseconds(300),
+                                      &status))
+            << c.name;
+        EXPECT_TRUE(w.ends_with_keys(CONTRACT, words, std::string(c.waits, 'k'), std::chrono::seconds(60), &status))
+            << c.name;
+        EXPECT_EQ(status, c.status) << c.name;
+    }
 }
 
 TEST(Lines, LongLineIsReadInPiecesOf4094) {
