@@ -2,6 +2,7 @@
 // the counts per rule and in the run totals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -101,11 +102,68 @@ TEST_F(Dispatch, WarningsBelowThresholdCountOnlyInTheirRow) {
     EXPECT_EQ(warning_count, 2u);
 }
 
-TEST_F(Dispatch, VerboseWritesEveryField) {
+TEST_F(Dispatch, VerboseWritesEveryFieldInEveryStyle) {
     run_settings.verbose = true;
     const std::string report = run_line();
     EXPECT_NE(report.find("001 ID       000000 0000  <1234>"), std::string::npos);
     EXPECT_NE(report.find("003 NOTE     000000 0000  <note>"), std::string::npos);
+    for (const bool database : {false, true}) {
+        run_settings.raw_style = !database;
+        run_settings.database_style = database;
+        const std::string lines = run_line();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 3) << lines;
+        EXPECT_NE(lines.find("001 ID       000000 0000  <"), std::string::npos) << lines;
+    }
+}
+
+// A warning of severity 9 at and around the warning level: the standard and the raw style
+// write it from the level up, the database style only above it.
+struct ThresholdCase {
+    const char* name;
+    bool raw;
+    bool database;
+    uint32_t level;
+    bool written;
+};
+
+class Threshold : public Dispatch, public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(Threshold, DecidesWhetherAWarningIsWritten) {
+    const ThresholdCase& c = GetParam();
+    test_kit::note_warns = true;
+    run_settings.raw_style = c.raw;
+    run_settings.database_style = c.database;
+    run_settings.warning_level = c.level;
+    EXPECT_EQ(run_line().find("010004") != std::string::npos, c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, Threshold,
+                         ::testing::Values(ThresholdCase{"StandardAtTheLevel", false, false, 9, true},
+                                           ThresholdCase{"StandardBelowTheLevel", false, false, 10, false},
+                                           ThresholdCase{"RawAtTheLevel", true, false, 9, true},
+                                           ThresholdCase{"RawBelowTheLevel", true, false, 10, false},
+                                           ThresholdCase{"DatabaseAboveTheLevel", false, true, 8, true},
+                                           ThresholdCase{"DatabaseAtTheLevel", false, true, 9, false}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The data column: a fixed-length field's own characters, a separated value up to its end
+// but at most 127 characters.
+TEST_F(Dispatch, DataColumnHoldsTheFieldsTextOnly) {
+    run_settings.input_format = FORMAT_FIXED;
+    test_kit::activate();  // the fixed positions, which the comma split had moved
+    std::memset(line_buffer, 0, sizeof line_buffer);
+    std::strcpy(line_buffer, "1234ZZnote");
+    split_fixed(line_buffer);
+    EXPECT_EQ(run_line(), "00000007 1234             002 CODE     010003 0099  <ZZ>" + TRAIL_STANDARD + "\n");
+
+    run_settings.input_format = FORMAT_CSV;
+    std::memset(line_buffer, 0, sizeof line_buffer);
+    std::strcpy(line_buffer, ("1234,AA," + std::string(140, 'n')).c_str());
+    split_csv(line_buffer);
+    test_kit::note_warns = true;
+    run_settings.warning_level = 0;
+    EXPECT_EQ(run_line(), "00000007 1234             003 NOTE     010004 0009  <" + std::string(127, 'n') + ">" +
+                              TRAIL_STANDARD + "\n");
 }
 
 TEST_F(Dispatch, RawAndDatabaseLayouts) {
