@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "e2e/harness.h"
@@ -90,10 +91,16 @@ TEST(BatchKit, WarningsOnlyRunExitsWithOne) {
     EXPECT_NE(w.read("00000008.INF").find("ExitCode=1\n"), std::string::npos);
 }
 
-TEST(BatchKit, WarningLevelZeroLabelsEveryRuleAnError) {
+// The summary labels a rule a warning only below the warning level: severity 9 is an error
+// from -w9 down.
+TEST(BatchKit, WarningLevelLabelsRulesFromItUpAsErrors) {
     BatchFolder w;
-    w.batch({9}, {"-f8", "-oout.txt", "-w0"});
-    EXPECT_NE(w.read("00000008.SUMMARY").find("Rule 27345 ( Error ) : Count of Records = 1\n"), std::string::npos);
+    for (const auto& [level, label] : {std::pair{"-w0", "( Error )"}, {"-w9", "( Error )"}, {"-w10", "(Warning)"}}) {
+        w.batch({9}, {"-f8", "-oout.txt", level});
+        EXPECT_NE(w.read("00000008.SUMMARY").find(std::string("Rule 27345 ") + label + " : Count of Records = 1\n"),
+                  std::string::npos)
+            << level;
+    }
 }
 
 TEST(BatchKit, WarningLimitCapsTheWarningsFile) {
@@ -105,6 +112,12 @@ TEST(BatchKit, WarningLimitCapsTheWarningsFile) {
     // -e0: no warning is written, and the first finding adds the message with 0.
     w.batch({9, 9}, {"-f9", "-oout.txt", "-e0"});
     EXPECT_EQ(w.read("00000009.WARNINGS"), HEADER + "\nNo of Warnings has reached 0\n ");
+    // The message comes once, however many findings follow; the error limit ends the run
+    // without the console's message.
+    const Result r = w.batch({9, 6, 6}, {"-f9", "-oout.txt", "-e1"});
+    EXPECT_EQ(w.read("00000009.WARNINGS"), HEADER + "00000001" + line + "\nNo of Warnings has reached 1\n ");
+    EXPECT_NE(w.read("00000009.INF").find("NumberOfRecords=2\n"), std::string::npos);
+    EXPECT_EQ(r.out, "");
 }
 
 TEST(BatchKit, RuleMissingFromTheRulesListGetsTheNotFoundText) {
@@ -159,7 +172,7 @@ TEST(BatchKit, ABatchFileThatCannotBeWrittenIsNoSuccess) {
     e2e::fs::create_symlink("/dev/full", w / "00000004.WARNINGS");
     const Result r = w.batch({1}, {"-f4", "-oout.txt"});
     EXPECT_EQ(r.status, 5);
-    EXPECT_NE(r.err.find("00000001 #############    ### ######## 5      ####   #\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "00000001 #############    ### ######## 5      ####   #\n");  // the batch line alone
     EXPECT_NE(w.read("00000004.INF").find("InternalError=IERR_FOUTPUT\n"), std::string::npos);
 }
 

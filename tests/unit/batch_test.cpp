@@ -271,9 +271,12 @@ TEST_F(BatchOpen, MissingRulesListIsNamed) {
 }
 
 TEST_F(BatchOpen, BatchFileThatCannotBeCreatedIsNamedBySuffix) {
-    std::filesystem::create_directory("00000042.WARNINGS");
-    EXPECT_EXIT(open_batch_files(), ::testing::ExitedWithCode(4),
-                std::string("^Can't open: \\.WARNINGS\n") + MARKER + "$");
+    for (const std::string suffix : {".SUMMARY", ".ERRORS", ".WARNINGS"}) {
+        std::filesystem::create_directory("00000042" + suffix);
+        EXPECT_EXIT(open_batch_files(), ::testing::ExitedWithCode(4),
+                    "^Can't open: \\" + suffix + "\n" + MARKER + "$");
+        std::filesystem::remove("00000042" + suffix);
+    }
 }
 
 TEST_F(Batch, CloseReportsAFileThatCouldNotBeWritten) {

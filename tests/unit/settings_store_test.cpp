@@ -47,6 +47,7 @@ TEST_F(SettingsStore, ReadsKeysAndValuesExactly) {
                "[Data] trailing text\n"
                "Format =csv\n"
                "Query=a=b = c \n"
+               "Tel=123\n"
                "no equals sign\n"
                "\n"
                "[Last]\n"
@@ -54,6 +55,9 @@ TEST_F(SettingsStore, ReadsKeysAndValuesExactly) {
     EXPECT_EQ(get("Data", "Format"), "none");
     EXPECT_EQ(get("Data", "Format "), "csv");
     EXPECT_EQ(get("Data", "Query"), "a=b = c ");
+    EXPECT_EQ(get("Data", "Telephone"), "none");  // a key is found by its whole name
+    EXPECT_EQ(get("Data", "Te"), "none");
+    EXPECT_EQ(get("Dat", "Tel"), "none");
     EXPECT_EQ(get("Last", "Final"), "no line end");
     EXPECT_EQ(get("Data", "stray"), "none");
     EXPECT_EQ(get("Missing", "Final"), "none");
@@ -61,7 +65,7 @@ TEST_F(SettingsStore, ReadsKeysAndValuesExactly) {
     settings_set("Data", "Added", " x ", "run.INF");
     EXPECT_EQ(read_file("run.INF"),
               "[Last]\nFinal=no line end\n\n"
-              "[Data]\nAdded= x \nQuery=a=b = c \nFormat =csv\n\n");
+              "[Data]\nAdded= x \nTel=123\nQuery=a=b = c \nFormat =csv\n\n");
 }
 
 TEST_F(SettingsStore, CarriageReturnsBeforeLineFeedsAreLineEnds) {
