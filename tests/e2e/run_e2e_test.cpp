@@ -99,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchError{CONTRACT, {"a.csv", "-i33"}, "Field number out of range 33\n", 255},
         SwitchError{PERSON, {"a.csv", "-i24"}, "Field number out of range 24\n71052- Internal Error: #3\n", 255},
         SwitchError{CONTRACT, {"a.csv", "-p" + std::string(300, 'd')}, "Name too long", 255},
+        SwitchError{CONTRACT, {"a.csv", "-p" + std::string(256, 'd')}, "Name too long", 255},
         SwitchError{CONTRACT, {std::string(300, 'n') + ".csv"}, "Name too long", 255}));
 
 TEST(SwitchErrors, SixtyFifthIgnoredRuleFails) {
@@ -115,9 +116,17 @@ TEST(SwitchErrors, SixtyFifthIgnoredRuleFails) {
 
 TEST(SwitchErrors, BatchModeSuppressesTheMessage) {
     Workdir w;
-    const Result r = w.run(CONTRACT, {"-f3", "a.csv", "-g9"}, "", "71062");
-    EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.err, "00000000 #############    ### ######## 3      ####   #\n");
+    std::vector<std::string> many_rules{"-f3", "a.csv"};
+    for (int i = 0; i < 65; ++i) many_rules.push_back("-j" + std::to_string(26901 + i));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-f3", "a.csv", "-g9"},
+                                                 std::vector<std::string>{"-f3", "a.csv", "-i99"},
+                                                 std::vector<std::string>{"-f3", "a.csv", "-k"},
+                                                 std::vector<std::string>{"-f3", "a.csv", "-p" + std::string(256, 'd')},
+                                                 many_rules}) {
+        const Result r = w.run(CONTRACT, args, "", "71062");
+        EXPECT_EQ(r.status, 3) << args.back();
+        EXPECT_EQ(r.err, "00000000 #############    ### ######## 3      ####   #\n") << args.back();
+    }
 }
 
 TEST(DataFile, MissingFileIsAnInputError) {
@@ -217,7 +226,8 @@ TEST_P(StructureErrors, EndTheRunWithStatusZero) {
     const Result r = w.kit(args);
     EXPECT_EQ(r.status, 0);
     const std::string report = w.read("71062.err");
-    const std::string line = "\nd.csv            Line 00000002: Data Structure Error " + c.message + "\n";
+    // After the header's last line, a line feed of its own starts the structure-error line.
+    const std::string line = "Data\n\nd.csv            Line 00000002: Data Structure Error " + c.message + "\n";
     EXPECT_EQ(report.substr(report.size() - std::min(report.size(), line.size())), line) << report;
     EXPECT_NE(r.err.find("\nd.csv            Line 00000002: Data Structure Error, please see error file. \n"),
               std::string::npos);

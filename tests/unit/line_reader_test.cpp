@@ -145,4 +145,10 @@ TEST(LineReader, AgreesWithTheModelAcrossBufferBoundaries) {
     }
 }
 
+// A Ctrl-Z ends the input inside a line too, however much follows it.
+TEST(LineReader, ControlZEndsTheInputWhateverFollows) {
+    const std::string data = "a\nb\x1A" + std::string(300000, 'X') + "\nc\n";
+    EXPECT_EQ(reader_lines(data, 4095), (std::vector<std::string>{"a\n", "b"}));
+}
+
 }  // namespace

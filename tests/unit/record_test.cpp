@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CsvCase{"x,\"A\"B,c", -1, {}},
                       CsvCase{"a,b,c,d,e", 3, {"a", "b", "c,d,e"}},
                       CsvCase{"a,b,\"c\"", 3, {"a", "b", "c"}},
+                      CsvCase{"a,b,\"\"", 3, {"a", "b", ""}},
                       CsvCase{"a,b", 2, {"a", "b", ""}},
                       CsvCase{"", 1, {"", "", ""}}));
 
@@ -87,6 +88,10 @@ TEST(FieldViews, FixedLengthTrimsTrailingBlanksOnly) {
     EXPECT_STREQ(field_value(0), " AB");
     EXPECT_STREQ(field_value(1), "ZZ");
     EXPECT_STREQ(field_value(2), "  N");
+    load_line("AB\r\tZZ N\f\v");  // white space of every kind, not blanks alone
+    EXPECT_EQ(split_fixed(line_buffer), 3);
+    EXPECT_STREQ(field_value(0), "AB");
+    EXPECT_STREQ(field_value(2), " N");
     load_line("AB  C");
     EXPECT_EQ(split_fixed(line_buffer), 1);
     run_settings.input_format = FORMAT_CSV;

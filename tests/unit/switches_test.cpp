@@ -53,6 +53,15 @@ TEST(Switches, EachSwitchSetsItsSetting) {
     EXPECT_FALSE(s.batch_mode);
 }
 
+// A number beyond 32 bits stays at the largest 32-bit value; a name of 255 characters is kept.
+TEST(Switches, NumbersStayWithin32BitsAndNamesWithin255Characters) {
+    const std::string dir(255, 'd');
+    const RunSettings& s = parse({"-w4294967296", "-e99999999999", "-p" + dir, "d.csv"});
+    EXPECT_EQ(s.warning_level, 4294967295u);
+    EXPECT_EQ(s.error_limit, 4294967295u);
+    EXPECT_EQ(std::string(s.code_dir), dir);
+}
+
 TEST(Switches, LaterSwitchWinsAndFormatsByLetter) {
     EXPECT_EQ(parse({"-e5", "-e7"}).error_limit, 7u);
     EXPECT_EQ(parse({"-tf", "-tc"}).input_format, FORMAT_CSV);

@@ -2,10 +2,12 @@
 // stopping at a NUL and at the end of line_buffer, on random buffers and positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "engine/run/plain_split.h"
 #include "engine/run/switches.h"
 #include "tests/unit/test_kit.h"
 #include "tests/test_random.h"
@@ -56,6 +58,36 @@ TEST(FieldViewModel, ViewsCopyUpToTheirLimitTheNulOrTheBufferEnd) {
     std::memset(line_buffer, 0, LINE_BUFFER_SIZE);
     test_kit::activate();
     test_kit::fields[1].length = 2;
+}
+
+// On a line opened after the plain comma split, a separated value is kept up to the same
+// 1023 characters as a copied one.
+TEST(FieldViewModel, AnOpenLineKeepsTheSameLimit) {
+    for (const std::size_t length : {1022u, 1023u, 1024u, 2000u}) {
+        test_kit::activate();
+        const std::string line = "A," + std::string(length, 'b') + ",C";
+        std::memset(line_buffer, 0, LINE_BUFFER_SIZE);
+        std::memcpy(line_buffer, line.data(), line.size());
+        split_csv_plain(line_buffer, line.size());
+        views_begin_line(true);
+        EXPECT_EQ(field_text(1).length, std::min<std::size_t>(length, 1023)) << length;
+        EXPECT_EQ(std::strlen(field_value(1)), std::min<std::size_t>(length, 1023)) << length;
+        EXPECT_STREQ(field_value(2), "C");
+        views_end_line();
+    }
+    std::memset(line_buffer, 0, LINE_BUFFER_SIZE);
+}
+
+// field_value2 copies into a buffer of its own, so that a rule can hold two values at once.
+TEST(FieldViewModel, SecondValueHasABufferOfItsOwn) {
+    test_kit::activate();
+    std::memset(line_buffer, 0, LINE_BUFFER_SIZE);
+    std::memcpy(line_buffer, "AAA\0BB\0CC", 9);
+    const char* first = field_value(0);
+    const char* second = field_value2(1);
+    EXPECT_STREQ(first, "AAA");
+    EXPECT_STREQ(second, "BB");
+    std::memset(line_buffer, 0, LINE_BUFFER_SIZE);
 }
 
 }  // namespace
