@@ -60,9 +60,13 @@ TEST(ControlFile, CreatedWithEveryKeyAndTheFullAdvice) {
               "    Edit the control file to include a Contact Name.\n"
               "    Edit the control file to include a Contact Telephone #.\n"
               "    Edit the control file to include either a Contact Email or Fax #.\n");
-    EXPECT_EQ(get(w, "Institution", "QOVAID"), "0123");
-    EXPECT_EQ(get(w, "Data", "RecordType"), "71062");
-    EXPECT_EQ(get(w, "Control", "AutoControl"), "True");
+    // Each set reverses the sections and their keys and puts what it adds first, so the order
+    // of the sets shows in the file.
+    EXPECT_EQ(w.read("0123_062.ctl"),
+              "[Institution]\nQOVAID=0123\n\n"
+              "[Data]\nFormat=csv\nRecordType=71062\n\n"
+              "[Control]\nTransaction=Create\nChecksum=0\nNumberOfRecords=2\nAutoControl=True\n\n"
+              "[Contact]\nFax=\nEmail=\nName=\nTelephone=\n\n");
     EXPECT_FALSE(w.exists("0123_062.ctl.tmp"));
 }
 

@@ -166,10 +166,9 @@ class BatchRecord : public Batch, public ::testing::WithParamInterface<FieldCase
 TEST_P(BatchRecord, MasksFailedFieldsAndPadsTheRest) {
     const FieldCase& c = GetParam();
     if (std::strcmp(c.name, "NotApplicable") == 0) test_kit::fields[1].variant_test = [](int) { return 0; };
-    if (std::strcmp(c.name, "G5") == 0) {
-        run_settings.country[5] = true;
-        test_kit::fields[2].g5_output = 0;
-    }
+    if (std::strcmp(c.name, "G5") == 0 || std::strcmp(c.name, "HiddenUnderG5Only") == 0) test_kit::fields[2].g5_output = 0;
+    if (std::strcmp(c.name, "G5") == 0) run_settings.country[5] = true;
+    if (std::strcmp(c.name, "FailedDateMasked") == 0) test_kit::fields[2].type = 3;
     load_line(c.line);
     std::FILE* out = std::fopen("out", "w");
     for (int i = 0; i < 3; ++i) write_batch_field(c.results[i], i, out);
@@ -186,7 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"EveryFieldMasked", "AB0,Z,NOTE", {10001, 10002, 10004}, "$$$$$$$$$$"},
                       FieldCase{"NotApplicable", "AB1X,Z,NOTE", {0, 10002, 0}, "AB1X##NOTE"},
                       FieldCase{"StandardRecordAlwaysApplies", "AB0X,Z,NOTE", {0, 0, 0}, "AB0XZ NOTE"},
-                      FieldCase{"G5", "AB0,Z,NOTE", {0, 0, 10004}, "AB0 Z ####"}),
+                      FieldCase{"G5", "AB0,Z,NOTE", {0, 0, 10004}, "AB0 Z ####"},
+                      FieldCase{"HiddenUnderG5Only", "AB0,Z,NOTE", {0, 0, 0}, "AB0 Z NOTE"},
+                      FieldCase{"FailedDateMasked", "AB0,Z,20040101", {0, 0, 10004}, "AB0 Z $$$$"}),
     [](const ::testing::TestParamInfo<FieldCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Batch, ShortRecordIdentifierHasNoVariantDigit) {

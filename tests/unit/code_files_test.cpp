@@ -84,6 +84,15 @@ TEST_F(ValidEntries, FilesEveryCodeUnderItsFieldInFileOrder) {
     EXPECT_EQ(list_contains(code, "A", 1), 0);
 }
 
+// An empty first column names no field, so its code goes to the first field, whatever the
+// line before it named.
+TEST_F(ValidEntries, EmptyAbbreviationFilesUnderTheFirstField) {
+    write_file("70099va.csv", "CODE,C1,x\n,Z9,x\nCODE,C2,x\n");
+    load_valid_entries_output();
+    EXPECT_EQ(entries(field_def(0).list), Codes{"Z9"});
+    EXPECT_EQ(entries(field_def(1).list), (Codes{"C1", "C2"}));
+}
+
 TEST_F(ValidEntries, LineEndsAreNeverPartOfACode) {
     write_file("70099va.csv", "CODE,C1,Desc\r\nCODE,C2\r\nCODE,C3\nCODE,C4\r\r\nCODE,C5\r");
     load_valid_entries_output();

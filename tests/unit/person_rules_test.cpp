@@ -279,6 +279,7 @@ const std::vector<RuleCase> rule_cases = {
 
     {PREVHEI, {}, 0, 0},
     {PREVHEI, {{PREVHEI, "4001"}}, 0, 0},
+    {PREVHEI, {{PREVHEI, "40012"}}, 0, 26879},  // a separated value longer than the code it starts with
     {PREVHEI, {{PREVHEI, "XXXX"}}, 0, 0},
     {PREVHEI, {{PREVHEI, "9998"}}, 0, 26879},
     {PREVHEI, {{PREVHEI, "XXX"}}, 0, 26879},

@@ -110,6 +110,9 @@ TEST_F(FinishRun, BatchModeWritesExitCodeAndNothingOnTheConsole) {
     std::strcpy(run_settings.run_info_file, "00000042.INF");
     EXPECT_EQ(finish(), "");
     EXPECT_EQ(get("Main", "ExitCode", "00000042.INF"), "0");
+    error_count = 1;
+    finish();
+    EXPECT_EQ(get("Main", "ExitCode", "00000042.INF"), "0");
     error_count = 0;
     finish();
     EXPECT_EQ(get("Main", "ExitCode", "00000042.INF"), "1");

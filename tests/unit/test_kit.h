@@ -45,13 +45,21 @@ inline FLD fields[3] = {
 
 inline std::array<RuleEntry, 4> rules = rule_catalogue;
 
-// Makes the test kit the active one with fresh counts and positions.
+// Makes the test kit the active one with its fields as declared and fresh counts.
 inline void activate() {
     rules = rule_catalogue;
     fields[0].position = 0;
     fields[1].position = 4;
     fields[2].position = 6;
-    for (FLD& f : fields) f.selected = 0;
+    fields[0].length = 4;
+    fields[1].length = 2;
+    fields[2].length = 4;
+    for (FLD& f : fields) {
+        f.type = 1;
+        f.g5_output = 1;
+        f.variant_test = default_variant_test;
+        f.selected = 0;
+    }
     code_fails = false;
     note_warns = false;
     active_kit = Kit{&descriptor, fields, rules.data()};
