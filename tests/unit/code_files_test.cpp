@@ -93,6 +93,16 @@ TEST_F(ValidEntries, EmptyAbbreviationFilesUnderTheFirstField) {
     EXPECT_EQ(entries(field_def(1).list), (Codes{"C1", "C2"}));
 }
 
+// Abbreviations around the length of the loader's memory of the last field name (16
+// characters and its NUL) name no field, and are read without writing past that memory.
+TEST_F(ValidEntries, AbbreviationsLongerThanAFieldNameFileUnderTheFirstField) {
+    write_file("70099va.csv", std::string(15, 'A') + ",L15,x\n" + std::string(16, 'B') + ",L16,x\n" +
+                                  std::string(17, 'C') + ",L17,x\n" + std::string(18, 'D') + ",L18,x\nCODE,C1,x\n");
+    load_valid_entries_output();
+    EXPECT_EQ(entries(field_def(0).list), (Codes{"L15", "L16", "L17", "L18"}));
+    EXPECT_EQ(entries(field_def(1).list), Codes{"C1"});
+}
+
 TEST_F(ValidEntries, LineEndsAreNeverPartOfACode) {
     write_file("70099va.csv", "CODE,C1,Desc\r\nCODE,C2\r\nCODE,C3\nCODE,C4\r\r\nCODE,C5\r");
     load_valid_entries_output();
