@@ -10,6 +10,8 @@
 #include "engine/run/switches.h"
 
 LoadStats load_stats;
+void* (*list_calloc)(std::size_t, std::size_t) = std::calloc;
+void* (*list_realloc)(void*, std::size_t) = std::realloc;
 
 namespace {
 
@@ -34,13 +36,13 @@ int list_add(EntryList& list, const char* text) {
     list_drop_index(list);  // an index describes a complete list only
     if (list.count == 0) {
         std::free(list.items);
-        list.items = static_cast<const char**>(std::calloc(step, sizeof(const char*)));
+        list.items = static_cast<const char**>(list_calloc(step, sizeof(const char*)));
         if (list.items == nullptr) memory_failure(MSG_ALLOCATE_FAILED, uint64_t{step} * sizeof(const char*));
         list.capacity = step;
     } else if (list.count >= list.capacity) {
         const uint64_t capacity = uint64_t{list.capacity} + step;
         const uint64_t bytes = capacity * sizeof(const char*);
-        void* grown = capacity > 0xFFFFFFFFull ? nullptr : std::realloc(list.items, bytes);
+        void* grown = capacity > 0xFFFFFFFFull ? nullptr : list_realloc(list.items, bytes);
         if (grown == nullptr) memory_failure(MSG_GROW_FAILED, bytes);
         list.items = static_cast<const char**>(grown);
         list.capacity = static_cast<uint32_t>(capacity);
@@ -63,7 +65,7 @@ void list_shrink(EntryList& list) {
         return;
     }
     const uint64_t bytes = uint64_t{list.count} * sizeof(const char*);
-    void* cut = std::realloc(list.items, bytes);
+    void* cut = list_realloc(list.items, bytes);
     if (cut == nullptr) memory_failure(MSG_SHRINK_FAILED, bytes);
     list.items = static_cast<const char**>(cut);
     list.capacity = list.count;

@@ -35,6 +35,10 @@ const char* stralloc(const char* text);
 // (its texts live until the process ends); tests and tools that load lists repeatedly do.
 void stralloc_release();
 int list_add(EntryList& list, const char* text);
+// Where a list's array comes from and how it is resized: std::calloc and std::realloc,
+// replaced by tests to make them fail.
+extern void* (*list_calloc)(std::size_t count, std::size_t size);
+extern void* (*list_realloc)(void* block, std::size_t size);
 void list_shrink(EntryList& list);
 // Builds the index of the complete list; adding to the list, cutting or freeing its array
 // drops it again, and without an index a lookup scans the list.

@@ -194,6 +194,38 @@ TEST_F(StringBlocks, IndexWithoutMemoryLeavesTheListScanned) {
     EXPECT_NE(list_index_of(list), nullptr);
 }
 
+// A list that cannot get, grow or cut its array ends the run with internal error 6 after a
+// message naming the size, which batch mode leaves out.
+TEST_F(StringBlocks, ListWithoutMemoryEndsTheRunWithItsMessage) {
+    const auto no_block = [](std::size_t, std::size_t) -> void* { return nullptr; };
+    const auto no_resize = [](void*, std::size_t) -> void* { return nullptr; };
+    struct Case {
+        const char* message;
+        int entries;  // before the step that fails
+        bool shrink;
+    };
+    for (const bool batch : {false, true}) {
+        for (const Case& c : {Case{"^Failed allocating 1024 bytes\\.\n", 0, false},
+                              Case{"^Failed reallocating 2048 bytes\\.\n", 128, false},
+                              Case{"^Failed reallocating 24 bytes on Cleanup\\.\n", 3, true}}) {
+            list_release(list);
+            for (int i = 0; i < c.entries; ++i) list_add(list, "CODE");
+            run_settings.batch_mode = batch;
+            list_calloc = no_block;
+            list_realloc = no_resize;
+            if (batch)
+                EXPECT_EXIT(c.shrink ? list_shrink(list) : (void)list_add(list, "CODE"), testing::ExitedWithCode(6),
+                            "^[0-9]{8} #############    ### ######## 6      ####   #\n$");
+            else
+                EXPECT_EXIT(c.shrink ? list_shrink(list) : (void)list_add(list, "CODE"), testing::ExitedWithCode(255),
+                            c.message);
+            list_calloc = std::calloc;
+            list_realloc = std::realloc;
+        }
+    }
+    run_settings.batch_mode = false;
+}
+
 TEST_F(StringBlocks, EmptyListContainsNothing) {
     list_build_index(list);
     EXPECT_EQ(list_index_of(list), nullptr);
