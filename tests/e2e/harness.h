@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -66,18 +67,29 @@ public:
     bool exists(const std::string& name) const { return fs::exists(path_ / name); }
 
     // Starts the program in this folder with `words` as its arguments (the first its name) and
-    // the given file actions, and waits for it: its exit status as the shell sees it (0 to
-    // 255), or -1 when it could not be started.
-    int spawn_in(const std::string& program, std::vector<std::string> words, posix_spawn_file_actions_t& actions) const {
+    // the given file actions: its process, or -1 when it could not be started.
+    pid_t start_in(const std::string& program, std::vector<std::string> words, posix_spawn_file_actions_t& actions) const {
         std::vector<char*> argv;
         for (std::string& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_addchdir_np(&actions, path_.c_str());
         pid_t pid = 0;
-        if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) return -1;
+        return posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0 ? pid : -1;
+    }
+
+    // The exit status that waitpid gave, as the shell sees it (0 to 255).
+    static int shell_status(int wait_status) {
+        return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+    }
+
+    // start_in, then waits for the program: its exit status as the shell sees it, or -1 when
+    // it could not be started.
+    int spawn_in(const std::string& program, std::vector<std::string> words, posix_spawn_file_actions_t& actions) const {
+        const pid_t pid = start_in(program, std::move(words), actions);
+        if (pid == -1) return -1;
         int status = 0;
         waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return shell_status(status);
     }
 
     // Runs the program in this folder with standard input a pipe that holds `keys` and stays
@@ -89,20 +101,15 @@ public:
                         std::chrono::milliseconds patience, int* status) const {
         int pipe_ends[2];
         if (pipe2(pipe_ends, O_CLOEXEC) != 0) return false;
-        std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, path_.c_str());
         posix_spawn_file_actions_adddup2(&actions, pipe_ends[0], 0);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+        const pid_t pid = start_in(program, std::move(words), actions);
         posix_spawn_file_actions_destroy(&actions);
         close(pipe_ends[0]);
-        if (!started) {
+        if (pid == -1) {
             close(pipe_ends[1]);
             return false;
         }
@@ -118,7 +125,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         close(pipe_ends[1]);
         if (!ended) waitpid(pid, &wait_status, 0);
-        *status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+        *status = shell_status(wait_status);
         return ended;
     }
 
