@@ -71,7 +71,9 @@ TEST(Checksum, IsTheXorOfEveryCharacterThatIsNotWhiteSpace) {
             e2e::Workdir w;
             if (e2e::fs::exists(REFDATA_BUILD_DIR)) w.copy_from(REFDATA_BUILD_DIR);
             w.write("data.csv", data);
-            w.run(KIT_71062, {"data.csv", "-q", "-e0", "-y", validated ? "-e0" : "-z"}, "", "71062");
+            std::vector<std::string> args{"data.csv", "-q", "-e0", "-y"};
+            if (!validated) args.push_back("-z");
+            w.run(KIT_71062, args, "", "71062");
             const std::string what =
                 std::string(with_illegal ? "with illegal characters" : "printable characters only") +
                 (validated ? ", validated" : ", with -z");

@@ -29,10 +29,7 @@ protected:
     }
     void TearDown() override {
         close_batch_files();
-        for (FLD& f : test_kit::fields) {
-            f.variant_test = default_variant_test;
-            f.g5_output = 1;
-        }
+        test_kit::activate();  // the fields as declared, whatever a test changed
         run_settings = RunSettings{};
         error_count = warning_count = 0;
         TempDirTest::TearDown();
@@ -159,16 +156,14 @@ struct FieldCase {
     const char* line;
     uint32_t results[3];
     const char* record;
+    void (*prepare)() = [] {};  // what the case changes in the fields or switches first
 };
 
 class BatchRecord : public Batch, public ::testing::WithParamInterface<FieldCase> {};
 
 TEST_P(BatchRecord, MasksFailedFieldsAndPadsTheRest) {
     const FieldCase& c = GetParam();
-    if (std::strcmp(c.name, "NotApplicable") == 0) test_kit::fields[1].variant_test = [](int) { return 0; };
-    if (std::strcmp(c.name, "G5") == 0 || std::strcmp(c.name, "HiddenUnderG5Only") == 0) test_kit::fields[2].g5_output = 0;
-    if (std::strcmp(c.name, "G5") == 0) run_settings.country[5] = true;
-    if (std::strcmp(c.name, "FailedDateMasked") == 0) test_kit::fields[2].type = 3;
+    c.prepare();
     load_line(c.line);
     std::FILE* out = std::fopen("out", "w");
     for (int i = 0; i < 3; ++i) write_batch_field(c.results[i], i, out);
@@ -183,11 +178,18 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"Empty", ",,", {0, 0, 0}, "          "},
                       FieldCase{"ErrorMasked", "AB0,Z,NOTE", {0, 10002, 0}, "AB0 $$NOTE"},
                       FieldCase{"EveryFieldMasked", "AB0,Z,NOTE", {10001, 10002, 10004}, "$$$$$$$$$$"},
-                      FieldCase{"NotApplicable", "AB1X,Z,NOTE", {0, 10002, 0}, "AB1X##NOTE"},
+                      FieldCase{"NotApplicable", "AB1X,Z,NOTE", {0, 10002, 0}, "AB1X##NOTE",
+                                [] { test_kit::fields[1].variant_test = [](int) { return 0; }; }},
                       FieldCase{"StandardRecordAlwaysApplies", "AB0X,Z,NOTE", {0, 0, 0}, "AB0XZ NOTE"},
-                      FieldCase{"G5", "AB0,Z,NOTE", {0, 0, 10004}, "AB0 Z ####"},
-                      FieldCase{"HiddenUnderG5Only", "AB0,Z,NOTE", {0, 0, 0}, "AB0 Z NOTE"},
-                      FieldCase{"FailedDateMasked", "AB0,Z,20040101", {0, 0, 10004}, "AB0 Z $$$$"}),
+                      FieldCase{"G5", "AB0,Z,NOTE", {0, 0, 10004}, "AB0 Z ####",
+                                [] {
+                                    run_settings.country[5] = true;
+                                    test_kit::fields[2].g5_output = 0;
+                                }},
+                      FieldCase{"HiddenUnderG5Only", "AB0,Z,NOTE", {0, 0, 0}, "AB0 Z NOTE",
+                                [] { test_kit::fields[2].g5_output = 0; }},
+                      FieldCase{"FailedDateMasked", "AB0,Z,20040101", {0, 0, 10004}, "AB0 Z $$$$",
+                                [] { test_kit::fields[2].type = 3; }}),
     [](const ::testing::TestParamInfo<FieldCase>& p) { return std::string(p.param.name); });
 
 TEST_F(Batch, ShortRecordIdentifierHasNoVariantDigit) {
@@ -312,7 +314,6 @@ TEST_F(Batch, DateFieldsAreWrittenInCanonicalForm) {
         std::fclose(out);
         EXPECT_EQ(read_file("out"), c.record) << c.line;
     }
-    test_kit::fields[2].type = 1;
 }
 
 }  // namespace

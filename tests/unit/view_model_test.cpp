@@ -56,8 +56,7 @@ TEST(FieldViewModel, ViewsCopyUpToTheirLimitTheNulOrTheBufferEnd) {
     }
     run_settings.input_format = format;
     std::memset(line_buffer, 0, LINE_BUFFER_SIZE);
-    test_kit::activate();
-    test_kit::fields[1].length = 2;
+    test_kit::activate();  // the field's declared position and length again
 }
 
 // On a line opened after the plain comma split, a separated value is kept up to the same
