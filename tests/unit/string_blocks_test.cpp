@@ -213,12 +213,9 @@ TEST_F(StringBlocks, ListWithoutMemoryEndsTheRunWithItsMessage) {
             run_settings.batch_mode = batch;
             list_calloc = no_block;
             list_realloc = no_resize;
-            if (batch)
-                EXPECT_EXIT(c.shrink ? list_shrink(list) : (void)list_add(list, "CODE"), testing::ExitedWithCode(6),
-                            "^[0-9]{8} #############    ### ######## 6      ####   #\n$");
-            else
-                EXPECT_EXIT(c.shrink ? list_shrink(list) : (void)list_add(list, "CODE"), testing::ExitedWithCode(255),
-                            c.message);
+            EXPECT_EXIT(c.shrink ? list_shrink(list) : (void)list_add(list, "CODE"),
+                        testing::ExitedWithCode(batch ? 6 : 255),
+                        batch ? "^[0-9]{8} #############    ### ######## 6      ####   #\n$" : c.message);
             list_calloc = std::calloc;
             list_realloc = std::realloc;
         }
