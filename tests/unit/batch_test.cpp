@@ -12,6 +12,7 @@
 #include "engine/report/settings_store.h"
 #include "engine/run/run.h"
 #include "engine/run/switches.h"
+#include "line_buffer.h"
 #include "temp_dir.h"
 #include "test_kit.h"
 
@@ -36,9 +37,7 @@ protected:
     }
 
     static void load_line(const char* text) {
-        std::memset(line_buffer, 0, sizeof line_buffer);
-        std::strcpy(line_buffer, text);
-        line_length = static_cast<uint32_t>(std::strlen(text));
+        put_line(text);
         split_csv(line_buffer);
     }
 };

@@ -17,6 +17,7 @@
 #include "kits/contract/contract_codes.h"
 #include "kits/contract/contract_kit.h"
 #include "kits/contract/contract_rules.h"
+#include "line_buffer.h"
 
 namespace {
 
@@ -75,9 +76,7 @@ void load_record(const std::vector<Change>& changes, int32_t format) {
             line += (i ? "," : "") + values[i];
         }
     }
-    std::memset(line_buffer, 0, sizeof line_buffer);
-    std::memcpy(line_buffer, line.data(), line.size());
-    line_length = static_cast<uint32_t>(line.size());
+    put_line(line);
     run_settings.input_format = format;
     // Fixed columns are contiguous; a comma-separated split before has moved the positions.
     uint32_t column = 0;

@@ -10,6 +10,7 @@
 #include "engine/report/error_report.h"
 #include "engine/run/run.h"
 #include "engine/run/switches.h"
+#include "line_buffer.h"
 #include "test_kit.h"
 
 namespace {
@@ -25,8 +26,7 @@ protected:
         error_count = warning_count = 0;
         line_number = 7;
         error_file = std::tmpfile();
-        std::memset(line_buffer, 0, sizeof line_buffer);
-        std::strcpy(line_buffer, "1234,ZZ,note");
+        put_line("1234,ZZ,note");
         split_csv(line_buffer);
     }
     void TearDown() override {
@@ -151,14 +151,12 @@ INSTANTIATE_TEST_SUITE_P(Styles, Threshold,
 TEST_F(Dispatch, DataColumnHoldsTheFieldsTextOnly) {
     run_settings.input_format = FORMAT_FIXED;
     test_kit::activate();  // the fixed positions, which the comma split had moved
-    std::memset(line_buffer, 0, sizeof line_buffer);
-    std::strcpy(line_buffer, "1234ZZnote");
+    put_line("1234ZZnote");
     split_fixed(line_buffer);
     EXPECT_EQ(run_line(), "00000007 1234             002 CODE     010003 0099  <ZZ>" + TRAIL_STANDARD + "\n");
 
     run_settings.input_format = FORMAT_CSV;
-    std::memset(line_buffer, 0, sizeof line_buffer);
-    std::strcpy(line_buffer, ("1234,AA," + std::string(140, 'n')).c_str());
+    put_line("1234,AA," + std::string(140, 'n'));
     split_csv(line_buffer);
     test_kit::note_warns = true;
     run_settings.warning_level = 0;

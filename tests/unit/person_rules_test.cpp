@@ -15,6 +15,7 @@
 #include "kits/person/person_codes.h"
 #include "kits/person/person_kit.h"
 #include "kits/person/person_rules.h"
+#include "line_buffer.h"
 
 namespace {
 
@@ -92,11 +93,6 @@ protected:
         return true;
     }
 
-    static void load(const std::string& line) {
-        std::memset(line_buffer, 0, sizeof line_buffer);
-        std::memcpy(line_buffer, line.data(), line.size());
-        line_length = static_cast<uint32_t>(line.size());
-    }
 
     static void set_countries(unsigned countries) {
         for (int n = 1; n <= 4; ++n) run_settings.country[n] = (countries >> (n - 1)) & 1u;
@@ -113,7 +109,7 @@ protected:
         const std::vector<std::string> values = record(changes);
         std::string line = values[0];
         for (std::size_t i = 1; i < values.size(); ++i) line += "," + values[i];
-        load(line);
+        put_line(line);
         run_settings.input_format = FORMAT_CSV;
         set_countries(countries);
         EXPECT_EQ(split_csv(line_buffer), static_cast<int>(FIELD_COUNT));
@@ -131,7 +127,7 @@ protected:
         for (uint32_t i = 0; i < FIELD_COUNT; ++i)
             line += values[i] + std::string(field_table[i].length - values[i].size(), ' ');
         EXPECT_EQ(line.size(), 88u);
-        load(line);
+        put_line(line);
         run_settings.input_format = FORMAT_FIXED;
         set_countries(countries);
         EXPECT_EQ(split_fixed(line_buffer), static_cast<int>(FIELD_COUNT));

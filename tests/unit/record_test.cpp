@@ -6,15 +6,10 @@
 
 #include "engine/run/run.h"
 #include "engine/run/switches.h"
+#include "line_buffer.h"
 #include "test_kit.h"
 
 namespace {
-
-void load_line(const char* text) {
-    std::memset(line_buffer, 0, sizeof line_buffer);
-    std::strcpy(line_buffer, text);
-    line_length = static_cast<uint32_t>(std::strlen(text));
-}
 
 // The field record holds its members alone, the valid-entry list's three among them, so the
 // size that -d1 prints is that of these members in their order.
@@ -45,7 +40,7 @@ TEST_P(SplitCsv, SplitsFieldsInPlace) {
     test_kit::activate();
     run_settings.input_format = FORMAT_CSV;
     const CsvCase& c = GetParam();
-    load_line(c.line);
+    put_line(c.line);
     ASSERT_EQ(split_csv(line_buffer), c.found);
     if (c.found < 0) return;
     for (int i = 0; i < 3; ++i) EXPECT_STREQ(field_value(i), c.values[i]) << "field " << i;
@@ -65,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SplitCsv, QuotedFirstFieldStartsAfterQuote) {
     test_kit::activate();
-    load_line("\"ab\",\"c\",d");
+    put_line("\"ab\",\"c\",d");
     split_csv(line_buffer);
     EXPECT_EQ(field_def(0).position, 1u);
 }
@@ -73,7 +68,7 @@ TEST(SplitCsv, QuotedFirstFieldStartsAfterQuote) {
 TEST(FieldViews, CutLimitsSeparatedValueToDeclaredLength) {
     test_kit::activate();
     run_settings.input_format = FORMAT_CSV;
-    load_line("1234567,b,c");
+    put_line("1234567,b,c");
     split_csv(line_buffer);
     EXPECT_STREQ(field_value(0), "1234567");
     EXPECT_STREQ(field_cut(0), "1234");
@@ -83,16 +78,16 @@ TEST(FieldViews, CutLimitsSeparatedValueToDeclaredLength) {
 TEST(FieldViews, FixedLengthTrimsTrailingBlanksOnly) {
     test_kit::activate();
     run_settings.input_format = FORMAT_FIXED;
-    load_line(" AB ZZ  N   ");
+    put_line(" AB ZZ  N   ");
     EXPECT_EQ(split_fixed(line_buffer), 3);
     EXPECT_STREQ(field_value(0), " AB");
     EXPECT_STREQ(field_value(1), "ZZ");
     EXPECT_STREQ(field_value(2), "  N");
-    load_line("AB\r\tZZ N\f\v");  // white space of every kind, not blanks alone
+    put_line("AB\r\tZZ N\f\v");  // white space of every kind, not blanks alone
     EXPECT_EQ(split_fixed(line_buffer), 3);
     EXPECT_STREQ(field_value(0), "AB");
     EXPECT_STREQ(field_value(2), " N");
-    load_line("AB  C");
+    put_line("AB  C");
     EXPECT_EQ(split_fixed(line_buffer), 1);
     run_settings.input_format = FORMAT_CSV;
 }
@@ -102,7 +97,7 @@ TEST(FieldViews, FixedLengthTrimsTrailingBlanksOnly) {
 TEST(FieldViews, TabSeparatedHasNoQuotingAndCutsTheLastFieldAtASurplusTab) {
     test_kit::activate();
     run_settings.input_format = FORMAT_TAB;
-    load_line("a\t\"b\"\tc\td\te");
+    put_line("a\t\"b\"\tc\td\te");
     EXPECT_EQ(split_tab(line_buffer), 3);
     EXPECT_STREQ(field_value(0), "a");
     EXPECT_STREQ(field_value(1), "\"b\"");
@@ -114,7 +109,7 @@ TEST(FieldViews, TabSeparatedHasNoQuotingAndCutsTheLastFieldAtASurplusTab) {
 
 TEST(FieldViews, PartNeverReadsPastTheLineBuffer) {
     test_kit::activate();
-    load_line("a,b,c");
+    put_line("a,b,c");
     split_csv(line_buffer);
     field_def(2).position = LINE_BUFFER_SIZE - 2;
     EXPECT_STREQ(field_part(2, 100, 1000), "");

@@ -9,6 +9,7 @@
 
 #include "engine/run/plain_split.h"
 #include "engine/run/switches.h"
+#include "tests/unit/line_buffer.h"
 #include "tests/unit/test_kit.h"
 #include "tests/test_random.h"
 
@@ -65,8 +66,7 @@ TEST(FieldViewModel, AnOpenLineKeepsTheSameLimit) {
     for (const std::size_t length : {1022u, 1023u, 1024u, 2000u}) {
         test_kit::activate();
         const std::string line = "A," + std::string(length, 'b') + ",C";
-        std::memset(line_buffer, 0, LINE_BUFFER_SIZE);
-        std::memcpy(line_buffer, line.data(), line.size());
+        put_line(line);
         split_csv_plain(line_buffer, line.size());
         views_begin_line(true);
         EXPECT_EQ(field_text(1).length, std::min<std::size_t>(length, 1023)) << length;
@@ -80,8 +80,7 @@ TEST(FieldViewModel, AnOpenLineKeepsTheSameLimit) {
 // field_value2 copies into a buffer of its own, so that a rule can hold two values at once.
 TEST(FieldViewModel, SecondValueHasABufferOfItsOwn) {
     test_kit::activate();
-    std::memset(line_buffer, 0, LINE_BUFFER_SIZE);
-    std::memcpy(line_buffer, "AAA\0BB\0CC", 9);
+    put_line(std::string_view("AAA\0BB\0CC", 9));
     const char* first = field_value(0);
     const char* second = field_value2(1);
     EXPECT_STREQ(first, "AAA");
