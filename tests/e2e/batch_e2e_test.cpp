@@ -93,7 +93,7 @@ TEST(BatchRun, OutputRecordsHaveTheFixedLayoutWithTheirPrefix) {
     std::string expected = "71062" "0123" "1" "STAFFIDENTIF" "I" "C" + std::string(19, ' ');
     for (int i = 5; i < 32; ++i) {
         csv += ",v";
-        expected += "v" + std::string(static_cast<std::size_t>(CONTRACT_LENGTHS[i] - 1), ' ');
+        expected.append(1, 'v').append(static_cast<std::size_t>(CONTRACT_LENGTHS[i] - 1), ' ');
     }
     ASSERT_EQ(expected.size(), 126u);
 

@@ -81,8 +81,8 @@ TEST(RunInformation, AfterANormalRunHoldsEveryKeyInStoreOrder) {
     const Result r = w.run(KIT_71062, {"d.csv", "-z", "-q"}, "", "71062");
     EXPECT_EQ(r.status, 1);
     std::string info = w.read("71062.INF");
-    info.replace(info.find("SecondsElapsed=") + 15, 1, "S");
-    info.replace(info.find("SecondsPerRecord=") + 17, 1, "R");
+    info[info.find("SecondsElapsed=") + 15] = 'S';
+    info[info.find("SecondsPerRecord=") + 17] = 'R';
     EXPECT_EQ(info,
               "[Args]\nnArgs=4\nArg002=-z\nArg000=71062\nArg001=d.csv\nArg003=-q\n\n"
               "[Time]\nSecondsElapsed=S\nSecondsPerRecord=R\n\n"
@@ -117,7 +117,7 @@ TEST(Console, LoadingMessagesAndTotalsInOrder) {
     ContractRun w;
     const Result r = w.run_lines({1, 5}, {"-q"});
     std::string out = r.out;
-    out.replace(out.find(" seconds elapsed.") - 1, 1, "S");
+    out[out.find(" seconds elapsed.") - 1] = 'S';
     EXPECT_EQ(out,
               "Processing data file d.csv.\n"
               "Loading POSTCODEs\nFinished Reading 340 POSTCODEs.\nPOSTCODEs need 2354 bytes of memory. 2 Reallocations were made\n\n"

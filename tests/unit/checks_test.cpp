@@ -45,7 +45,7 @@ TEST_F(Checks, InListMatchesWholeEntriesOnly) {
 
 TEST_F(Checks, InListGivesTheSameAnswerThroughTheIndex) {
     EntryList list{};
-    for (int i = 0; i < 1000; ++i) list_add(list, ("A" + std::to_string(i)).c_str());
+    for (int i = 0; i < 1000; ++i) list_add(list, std::string("A").append(std::to_string(i)).c_str());
     list_add(list, "A1");  // a repeat
     list_build_index(list);
     EXPECT_EQ(in_list(list, "A1"), 1);

@@ -156,7 +156,7 @@ TEST_F(Dispatch, DataColumnHoldsTheFieldsTextOnly) {
     EXPECT_EQ(run_line(), "00000007 1234             002 CODE     010003 0099  <ZZ>" + TRAIL_STANDARD + "\n");
 
     run_settings.input_format = FORMAT_CSV;
-    put_line("1234,AA," + std::string(140, 'n'));
+    put_line(std::string("1234,AA,").append(140, 'n'));
     split_csv(line_buffer);
     test_kit::note_warns = true;
     run_settings.warning_level = 0;

@@ -12,6 +12,10 @@
 
 namespace {
 
+// An entry made of a prefix and a number, built by appending: GCC 12 at -O3 warns falsely
+// about the copy in "K" + std::to_string(i).
+std::string numbered(const char* prefix, int number) { return std::string(prefix).append(std::to_string(number)); }
+
 class StringBlocks : public ::testing::Test {
 protected:
     void SetUp() override { run_settings = RunSettings{}; }
@@ -108,7 +112,7 @@ TEST_F(StringBlocks, BytesNeededAreLengthPlusFour) {
 TEST_F(StringBlocks, IndexAgreesWithLinearScan) {
     const std::vector<std::string> stored = {"A1", "A10", "B ", "", "xx", "XX", "A1", "0001A", "9"};
     for (const std::string& s : stored) list_add(list, s.c_str());
-    for (int i = 0; i < 3000; ++i) list_add(list, ("K" + std::to_string(i * 7)).c_str());
+    for (int i = 0; i < 3000; ++i) list_add(list, numbered("K", i * 7).c_str());
     const std::vector<std::string> probes = {"A1",  "A",  "A100", "A10", "B",     "B ",   "",      "x",
                                              "XX",  "xX", "0001", "9",   "K0",    "K7",   "K8",    "K20993",
                                              "K20994", "K2099", "k7", "0001A", "0001A ", " A1"};
@@ -123,7 +127,7 @@ TEST_F(StringBlocks, IndexAgreesWithLinearScan) {
     ASSERT_NE(list_index_of(list), nullptr);
     for (const std::string& p : probes) EXPECT_EQ(list_contains(list, p.data(), p.size()), scan(p)) << "index " << p;
     for (int i = 0; i < 3000; ++i) {
-        const std::string k = "K" + std::to_string(i);
+        const std::string k = numbered("K", i);
         EXPECT_EQ(list_contains(list, k.data(), k.size()), scan(k)) << k;
     }
     const char with_nul[] = {'A', '1', '\0', '0'};
@@ -142,7 +146,7 @@ TEST_F(StringBlocks, EveryListFindsItsOwnIndex) {
     constexpr int LISTS = 2500;  // more than the table of indexes holds
     std::vector<EntryList> lists(LISTS);
     for (int i = 0; i < LISTS; ++i) {
-        list_add(lists[i], ("L" + std::to_string(i)).c_str());
+        list_add(lists[i], numbered("L", i).c_str());
         list_add(lists[i], "ALL");
         list_shrink(lists[i]);
         list_build_index(lists[i]);
@@ -152,7 +156,7 @@ TEST_F(StringBlocks, EveryListFindsItsOwnIndex) {
     for (int i = 0; i < LISTS; i += 3) list_drop_index(lists[i]);
     for (int i = 1; i < LISTS; i += 3) list_release(lists[i]);
     for (int i = 0; i < LISTS; ++i) {
-        const std::string own = "L" + std::to_string(i), other = "L" + std::to_string(i + 1);
+        const std::string own = numbered("L", i), other = numbered("L", i + 1);
         const int expected = i % 3 == 1 ? 0 : 1;  // a released list is empty
         ASSERT_EQ(list_contains(lists[i], own.data(), own.size()), expected) << i;
         ASSERT_EQ(list_contains(lists[i], "ALL", 3), expected) << i;
