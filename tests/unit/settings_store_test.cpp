@@ -39,6 +39,9 @@ TEST_F(SettingsStore, NamesMatchWithoutCaseAndKeepTheirSpelling) {
     EXPECT_EQ(get("main", "VERSION"), "2.27");
     settings_set("MAIN", "version", "3.0", "run.INF");
     EXPECT_EQ(read_file("run.INF"), "[Main]\nVersion=3.0\n\n");
+    // Both ends of the alphabet are folded.
+    settings_set("Zone", "Az", "1", "run.INF");
+    EXPECT_EQ(get("zONE", "aZ"), "1");
 }
 
 TEST_F(SettingsStore, ReadsKeysAndValuesExactly) {
@@ -48,13 +51,15 @@ TEST_F(SettingsStore, ReadsKeysAndValuesExactly) {
                "Format =csv\n"
                "Query=a=b = c \n"
                "Tel=123\n"
+               "Name=Smith [Dept]\n"
                "no equals sign\n"
                "\n"
-               "[Last]\n"
+               "[Last] [filled in by hand]\n"
                "Final=no line end");
     EXPECT_EQ(get("Data", "Format"), "none");
     EXPECT_EQ(get("Data", "Format "), "csv");
     EXPECT_EQ(get("Data", "Query"), "a=b = c ");
+    EXPECT_EQ(get("Data", "Name"), "Smith [Dept]");  // only a line that begins with "[" starts a section
     EXPECT_EQ(get("Data", "Telephone"), "none");  // a key is found by its whole name
     EXPECT_EQ(get("Data", "Te"), "none");
     EXPECT_EQ(get("Dat", "Tel"), "none");
@@ -65,7 +70,7 @@ TEST_F(SettingsStore, ReadsKeysAndValuesExactly) {
     settings_set("Data", "Added", " x ", "run.INF");
     EXPECT_EQ(read_file("run.INF"),
               "[Last]\nFinal=no line end\n\n"
-              "[Data]\nAdded= x \nTel=123\nQuery=a=b = c \nFormat =csv\n\n");
+              "[Data]\nAdded= x \nName=Smith [Dept]\nTel=123\nQuery=a=b = c \nFormat =csv\n\n");
 }
 
 TEST_F(SettingsStore, CarriageReturnsBeforeLineFeedsAreLineEnds) {
