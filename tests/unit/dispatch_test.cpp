@@ -107,12 +107,21 @@ TEST_F(Dispatch, VerboseWritesEveryFieldInEveryStyle) {
     const std::string report = run_line();
     EXPECT_NE(report.find("001 ID       000000 0000  <1234>"), std::string::npos);
     EXPECT_NE(report.find("003 NOTE     000000 0000  <note>"), std::string::npos);
-    for (const bool database : {false, true}) {
-        run_settings.raw_style = !database;
-        run_settings.database_style = database;
+    // Each line in the layout of its style.
+    const struct {
+        bool database;
+        std::string first_line;
+    } styles[] = {
+        {false, "00000007 1234             99 001 ID       000000 0000  <1234>" + std::string(10, ' ') + "\n"},
+        {true, "00000007 1234             001 ID       000000 0000  <" + std::string(96, ' ') + "1234>" +
+                   TRAIL_STANDARD + "\n"},
+    };
+    for (const auto& style : styles) {
+        run_settings.raw_style = !style.database;
+        run_settings.database_style = style.database;
         const std::string lines = run_line();
         EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 3) << lines;
-        EXPECT_NE(lines.find("001 ID       000000 0000  <"), std::string::npos) << lines;
+        EXPECT_EQ(lines.substr(0, lines.find('\n') + 1), style.first_line) << lines;
     }
 }
 
