@@ -45,7 +45,7 @@ TEST(Checksum, IsTheXorOfEveryCharacterThatIsNotWhiteSpace) {
                 text += static_cast<char>(c);
             }
             // Carriage returns at the end of a line belong to its line end: neither tested
-            // nor counted, also one more before a CR LF.
+            // nor counted, also one or two more before a CR LF.
             const bool extra_return = with_illegal && line % 5 == 0;
             std::string tested = text;
             while (!tested.empty() && tested.back() == '\r') tested.pop_back();
@@ -55,7 +55,10 @@ TEST(Checksum, IsTheXorOfEveryCharacterThatIsNotWhiteSpace) {
                 ++tested_count[c];
                 if (c < 0x20 || c > 0x7F) ++illegal;
             }
-            data += text + (extra_return ? "\r\r\n" : line % 3 == 0 ? "\r\n" : "\n");
+            const std::string line_end = extra_return ? std::string(1 + line / 5 % 2, '\r') + "\r\n"
+                                         : line % 3 == 0 ? "\r\n"
+                                                         : "\n";
+            data += text + line_end;
         }
         // Each kind of white space an odd number of times, so that folding any of them in
         // would change the checksum.

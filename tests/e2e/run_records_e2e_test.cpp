@@ -3,6 +3,7 @@
 // normal run, a structure error and an internal error.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -37,11 +38,16 @@ struct ContractRun : Workdir {
 
 TEST(Progress, ALineWithAnErrorShowsX) {
     ContractRun w;
-    const Result r = w.run_lines({1, 1, 5, 1, 9}, {});
+    Result r = w.run_lines({1, 1, 5, 1, 9}, {});
     EXPECT_EQ(r.status, 0);
     // The warning of line 5 (severity 9) makes no X.
     EXPECT_NE(r.out.find("\n\n00000000: ..X..\n\nComplete. 5 lines from d.csv were processed \n"), std::string::npos)
         << r.out;
+    // Nor does the warning of line 9 where -w0 counts and reports it.
+    r = w.run_lines({1, 9, 1}, {"-w0"});
+    EXPECT_NE(r.out.find("\n\n00000000: ...\n\nComplete. 3 lines from d.csv were processed \n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\n1 Warnings in 71062.err\n"), std::string::npos) << r.out;
 }
 
 TEST(ErrorLimit, PassingTheLimitStopsAfterTheLine) {
@@ -58,9 +64,10 @@ TEST(ErrorLimit, PassingTheLimitStopsAfterTheLine) {
     r = w.run_lines({6, 6, 5, 1}, {"-e5", "-q"});
     EXPECT_EQ(r.out.find("maximum number"), std::string::npos);
     EXPECT_NE(r.out.find("Complete. 3 lines from d.csv were processed \n"), std::string::npos);
-    // -e0 has no limit.
+    // -e0 has no limit, and so no message however many errors there are.
     r = w.run_lines({6, 6, 6, 1}, {"-e0", "-q"});
     EXPECT_NE(r.out.find("Complete. 4 lines from d.csv were processed \n"), std::string::npos);
+    EXPECT_EQ(r.out.find("maximum number"), std::string::npos) << r.out;
 }
 
 TEST(Warnings, CountedAndWrittenOnlyFromTheWarningLevel) {
@@ -126,6 +133,14 @@ TEST(Console, LoadingMessagesAndTotalsInOrder) {
               "\n\nComplete. 2 lines from d.csv were processed \n"
               "S seconds elapsed. 2 records/second.\n"
               "1 Errors in 71062.err\n0 Warnings in 71062.err\n");
+}
+
+TEST(Console, DebugLevelOneStartsWithTheSizeOfAFieldRecord) {
+    ContractRun w;
+    const Result r = w.run_lines({1}, {"-q", "-d1"});
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("^Sizeof FLD:[0-9]+\n\nProcessing data file d\\.csv\\.\n")))
+        << r.out;
+    EXPECT_EQ(w.run_lines({1}, {"-q"}).out.find("Sizeof FLD:"), std::string::npos);
 }
 
 }  // namespace

@@ -104,6 +104,12 @@ TEST(FieldViews, TabSeparatedHasNoQuotingAndCutsTheLastFieldAtASurplusTab) {
     EXPECT_STREQ(field_value(2), "c");
     EXPECT_EQ(line_buffer[std::strlen("a\t\"b\"\tc")], '\0');
     EXPECT_EQ(line_buffer[std::strlen("a\t\"b\"\tc\td")], '\0');
+    // A line without a tab is the first field alone; the others keep where they started.
+    const uint32_t second = field_def(1).position;
+    put_line("abcdef");
+    EXPECT_EQ(split_tab(line_buffer), 1);
+    EXPECT_STREQ(field_value(0), "abcdef");
+    EXPECT_EQ(field_def(1).position, second);
     run_settings.input_format = FORMAT_CSV;
 }
 
