@@ -90,6 +90,17 @@ TEST(ControlFile, UserValuesStayAndOnlyTheMissingKeysAreAdvised) {
     EXPECT_EQ(get(w, "Contact", "Fax"), "");
 }
 
+// The institution comes from the first line alone, whatever the lines after it hold.
+TEST(ControlFile, NamedAfterTheInstitutionOfTheFirstLine) {
+    KitFolder w;
+    w.write("d.csv", contract_line() + contract_line("0999"));
+    const Result r = w.contract({"d.csv", "-c", "-q", "-z"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find("\nUpdating Control File 0123_062.ctl...\n"), std::string::npos) << r.out;
+    EXPECT_EQ(get(w, "Institution", "QOVAID"), "0123");
+    EXPECT_FALSE(w.exists("0999_062.ctl"));
+}
+
 // No first line gives no INSTID: the name is still a plain one in the working directory.
 TEST(ControlFile, EmptyDataFileNamesTheFileWithoutInstitution) {
     KitFolder w;

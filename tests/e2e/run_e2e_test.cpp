@@ -206,6 +206,7 @@ TEST(ReportHeader, G6RenamesTheReportAndRunInformation) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(w.exists("71162.err"));
     EXPECT_FALSE(w.exists("71062.err"));
+    EXPECT_NE(r.out.find("\n0 Errors in 71162.err\n0 Warnings in 71162.err\n"), std::string::npos) << r.out;
 }
 
 struct StructureCase {

@@ -10,6 +10,7 @@
 #include "engine/report/error_report.h"
 #include "engine/report/rule_summary.h"
 #include "engine/report/settings_store.h"
+#include "engine/run/fatal.h"
 #include "engine/run/run.h"
 #include "engine/run/switches.h"
 #include "line_buffer.h"
@@ -278,6 +279,21 @@ TEST_F(BatchOpen, BatchFileThatCannotBeCreatedIsNamedBySuffix) {
         EXPECT_EXIT(open_batch_files(), ::testing::ExitedWithCode(4),
                     "^Can't open: \\" + suffix + "\n" + MARKER + "$");
         std::filesystem::remove("00000042" + suffix);
+    }
+}
+
+// An internal error flags the run information file with the name of its code.
+TEST_F(BatchOpen, InternalErrorIsFlaggedByTheNameOfItsCode) {
+    std::strcpy(run_settings.run_info_file, "00000042.INF");
+    const struct {
+        uint32_t code;
+        const char* name;
+    } codes[] = {{IERR_USAGE, "IERR_USAGE"},   {IERR_MINPUT, "IERR_MINPUT"},   {IERR_SWITCH, "IERR_SWITCH"},
+                 {IERR_FINPUT, "IERR_FINPUT"}, {IERR_FOUTPUT, "IERR_FOUTPUT"}, {IERR_MEMORY, "IERR_MEMORY"}};
+    for (const auto& c : codes) {
+        EXPECT_EXIT(internal_error(c.code), ::testing::ExitedWithCode(static_cast<int>(c.code)),
+                    "^00000000 #############    ### ######## " + std::to_string(c.code) + "      ####   #\n$");
+        EXPECT_EQ(flag(), c.name);
     }
 }
 
