@@ -243,6 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"xX12345678907", 0},   // lower-case x
                       TextCase{"123456789012X", 0},   // 'X' as the check digit
                       TextCase{"123456789012", 0},    // shorter than the field
+                      TextCase{"120012345677", 0},    // shorter, and the last digit checks the eleven before it
                       TextCase{"XX123456789070", 1},  // the cut view: judged on its first 13 characters
                       TextCase{"", 0}, TextCase{"12345 7890128", 0},
                       TextCase{"12345678:0128", 0}, TextCase{"1234567890/28", 0}));  // next to the digits

@@ -157,6 +157,7 @@ const std::vector<RuleCase> record_cases = {
     {.field = RECID, .expected = 26980, .changes = {{RECID, "71962"}}, .countries = "1"},
     {.field = RECID, .expected = 0, .changes = {{RECID, "71962"}}, .countries = "1", .ignored = {26980}},
     {.field = RECID, .expected = 26903, .changes = {{RECID, "71962"}, {TERMS, "3"}}, .countries = "1"},
+    {.field = RECID, .expected = 26980, .changes = {{RECID, "71962"}, {TERMS, "3"}}, .countries = "1", .ignored = {26903}},
     {.field = RECID, .expected = 26902, .changes = {{RECID, "71962"}, {TERMS, "3"}}},
     {.field = RECID, .expected = 26903, .changes = {{TERMS, "3"}}},
     {.field = RECID, .expected = 0, .changes = {{RECID, "71162"}, {TERMS, "3"}}},
@@ -211,6 +212,7 @@ const std::vector<RuleCase> post_cases = {
     {.field = ACEMPFUN, .expected = 26916, .changes = {{ACEMPFUN, "4"}}},
     {.field = ACEMPFUN, .expected = 26917, .changes = {{ACEMPFUN, "X"}}},
     {.field = ACEMPFUN, .expected = 26917, .changes = {{ACT1, "1"}, {ACT2, "2A"}, {ACEMPFUN, "X"}}},
+    {.field = ACEMPFUN, .expected = 26917, .changes = {{ACT1, "1"}, {ACT3, "2A"}, {ACEMPFUN, "X"}}},
     {.field = ACEMPFUN, .expected = 0, .changes = {{TERMS, "3"}, {ACEMPFUN, "X"}}},
     {.field = ACEMPFUN, .expected = 26975, .changes = {{ACT1, "1"}}},
     {.field = ACEMPFUN, .expected = 0, .changes = {{ACT1, "1"}, {ACEMPFUN, "X"}}},
@@ -224,6 +226,7 @@ const std::vector<RuleCase> post_cases = {
     {.field = CONFTE, .expected = 26919, .changes = {{ENDCON, "20040801"}, {CONFTE, "000.0"}}},
     {.field = CONFTE, .expected = 26920, .changes = {{CONFTE, "000.0"}}},
     {.field = CONFTE, .expected = 26919, .changes = {{ENDCON, "-1"}, {CONFTE, "000.0"}}},
+    {.field = CONFTE, .expected = 0, .changes = {{ENDCON, "-0000001"}}},
     {.field = CONFTE, .expected = 26921, .changes = {{ENDCON, "abc"}}},
     // TCHWLH and the country.
     {.field = TCHWLH, .expected = 26922, .changes = {{TCHWLH, "3"}}},
@@ -333,6 +336,9 @@ const std::vector<RuleCase> health_and_date_cases = {
     {.field = HEIJOINT, .expected = 0, .changes = {{HEIJOINT, "0001"}}},
     {.field = HEIJOINT, .expected = 26944, .changes = {{HEIJOINT, "0002"}}},
     {.field = HEIJOINT, .expected = 26944, .changes = {{HEIJOINT, "XXX"}}},
+    // The X-fill is exactly as many upper-case X as the field is long.
+    {.field = HEIJOINT, .expected = 26944, .changes = {{HEIJOINT, "XXXXX"}}, .csv_only = true},
+    {.field = HEIJOINT, .expected = 26944, .changes = {{HEIJOINT, "xxxx"}}},
     // STARTCON and ENDCON: compact dates up to 31 July 2005, open-ended by record kind.
     {.field = STARTCON, .expected = 0, .changes = {{STARTCON, "20050731"}}},
     {.field = STARTCON, .expected = 26946, .changes = {{STARTCON, "20050801"}}},
@@ -345,10 +351,14 @@ const std::vector<RuleCase> health_and_date_cases = {
     {.field = STARTCON, .expected = 0, .changes = {{RECID, "71962"}, {STARTCON, "99991231"}}, .countries = "1"},
     {.field = STARTCON, .expected = 0, .changes = {{RECID, "71162"}, {STARTCON, "99991231"}}},
     {.field = STARTCON, .expected = 26945, .changes = {{STARTCON, "1/8/2004"}}},
+    {.field = STARTCON, .expected = 26945, .changes = {{STARTCON, "1/8/2006"}}},
     {.field = STARTCON, .expected = 26945, .changes = {{STARTCON, "20040230"}}},
     {.field = STARTCON, .expected = 26945, .changes = {{STARTCON, "abc"}}},
     {.field = STARTCON, .expected = 26945, .changes = {{STARTCON, ""}}},
     {.field = ENDCON, .expected = 26974, .changes = {{STARTCON, "20040201"}, {ENDCON, "20040101"}}},
+    {.field = ENDCON, .expected = 26974, .changes = {{RECID, "71962"}, {STARTCON, "20040201"}, {ENDCON, "20040101"}}, .countries = "1"},
+    // 31 December 9999 written with slashes passes the date rule, then reads as the number 31.
+    {.field = ENDCON, .expected = 26974, .changes = {{ENDCON, "31/12/9999"}}, .csv_only = true},
     {.field = ENDCON, .expected = 0, .changes = {{STARTCON, "20040201"}, {ENDCON, "20040101"}, {TERMS, "3"}}},
     {.field = ENDCON, .expected = 0, .changes = {{STARTCON, "20040201"}, {ENDCON, "20040201"}}},
     {.field = ENDCON, .expected = 0, .changes = {{STARTCON, "99991231"}, {ENDCON, "20040101"}}},
@@ -381,6 +391,9 @@ const std::vector<RuleCase> group_cases = {
     {.field = CCENTRE3, .expected = 26963, .changes = {{CCENTRE3, "22"}}, .countries = "4"},
     {.field = CCENTRE3, .expected = 26964, .changes = {{CCENTRE3, "05"}}},
     {.field = CCENTRE3, .expected = 26965, .changes = {{ACT3, "5"}}},
+    // Group 3 tested against its own activity, not group 2's.
+    {.field = CCENTRE3, .expected = 0, .changes = {{CCPROP1, "050.0"}, {ACT3, "3A"}, {CCENTRE3, "10"}, {CCPROP3, "050.0"}}},
+    {.field = CCENTRE3, .expected = 26965, .changes = {{CCPROP1, "050.0"}, {ACT2, "3A"}, {CCENTRE2, "10"}, {CCPROP2, "050.0"}, {ACT3, "1"}}},
     {.field = CCPROP2, .expected = 26958, .changes = {{CCPROP2, "000.0"}}},
     {.field = CCPROP2, .expected = 26958, .changes = {{CCPROP2, "50.0"}}},
     {.field = CCPROP2, .expected = 26959, .changes = {{CCPROP2, "050.0"}}},
@@ -391,6 +404,8 @@ const std::vector<RuleCase> group_cases = {
     // Group 3 X-filled while group 2 is not.
     {.field = CCPROP3, .expected = 26967, .changes = {{CCPROP1, "030.0"}, {ACT2, "3A"}, {CCENTRE2, "10"}, {CCPROP2, "020.0"}, {CCPROP3, "050.0"}}},
     {.field = CCPROP3, .expected = 26968, .changes = {{CCENTRE3, "01"}}},
+    // CCPROP3 follows CCENTRE3, not ACT3 (which CCENTRE3 itself answers to).
+    {.field = CCPROP3, .expected = 0, .changes = {{CCPROP1, "080.0"}, {CCENTRE3, "10"}, {CCPROP3, "020.0"}}},
     // CCPROP1 and the double-precision total, summed as (1 + 3) + 2.
     {.field = CCPROP1, .expected = 26952, .changes = {{CCPROP1, "000.0"}}},
     {.field = CCPROP1, .expected = 26952, .changes = {{CCPROP1, "100.1"}}},
@@ -436,6 +451,24 @@ TEST_F(ContractRecord, SmphNotListedFailsTheListBeforeTheXFill) {
     list.count = list.capacity = 2;
     ASSERT_NO_FATAL_FAILURE(load_record({{SMPH, "X"}}, FORMAT_CSV));
     EXPECT_EQ(run_rule(SMPH), 26927u);
+}
+
+// A cost centre tests its list before the country: 15 unlisted fails the list rule under -g1.
+TEST_F(ContractRecord, CentreNotListedFailsTheListBeforeTheCountry) {
+    static const char* const without_15[] = {"01", "10", "XX"};
+    for (int field : {CCENTRE1, CCENTRE2, CCENTRE3}) {
+        EntryList& list = field_def(field).list;
+        list.items = const_cast<const char**>(without_15);
+        list.count = list.capacity = 3;
+    }
+    set_switches("1", {});
+    ASSERT_NO_FATAL_FAILURE(load_record({{CCPROP1, "050.0"}, {CCENTRE1, "15"},
+                                         {ACT2, "3A"}, {CCENTRE2, "15"}, {CCPROP2, "030.0"},
+                                         {ACT3, "3A"}, {CCENTRE3, "15"}, {CCPROP3, "020.0"}},
+                                        FORMAT_CSV));
+    EXPECT_EQ(run_rule(CCENTRE1), 26950u);
+    EXPECT_EQ(run_rule(CCENTRE2), 26954u);
+    EXPECT_EQ(run_rule(CCENTRE3), 26962u);
 }
 
 // ---- Whole records ---------------------------------------------------------------------------

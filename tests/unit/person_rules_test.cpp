@@ -303,6 +303,7 @@ const std::vector<RuleCase> rule_cases = {
     {ACCDIS2, {{ACCDIS2, "Z999"}}, 0, 26883},
     {ACCDIS2, {{ACCDIS2, "XXXX"}}, 0, 0},
     {ACCDIS2, {{ACCDIS1, "XXXX"}}, 0, 26884},
+    {ACCDIS2, {{HQHELD, "31"}, {ACCDIS1, "XXXX"}}, 0, 26884},
     {ACCDIS2, {{ACCDIS1, "XXXX"}, {ACCDIS2, "XXXX"}}, 0, 0},
     {ACCDIS2, {{HQHELD, "99"}}, 0, 26885},
     {ACCDIS2, {{HQHELD, "32"}, {ACCDIS2, "XXXX"}}, 0, 0},
