@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -560,6 +561,47 @@ TEST(ContractCodeTables, HoldExactlyTheListedCodes) {
     EXPECT_NE(campus_codes[CAMPUS_CODE_COUNT - 1][0], '\0');
     EXPECT_EQ(institution_numbers[INSTITUTION_NUMBER_COUNT][0], '\0');
     EXPECT_STREQ(institution_numbers[0], institution_numbers[1]);
+}
+
+// Every row of both tables, in order: a code changed or left out shows up as its row.
+TEST(ContractCodeTables, HoldEveryListedCodeInOrder) {
+    // Each institution identifier followed by the letters of its campuses.
+    std::istringstream campuses(
+        "0001 ASW  0002 CORS  0003 A  0006 A  0007 A  0009 A  0010 A  0011 AW  0012 AMST  0013 A  "
+        "0014 A  0015 A  0016 A  0017 A  0018 A  0019 AHP  0020 A  0021 AB  0023 A  0024 A  0026 A  "
+        "0027 A  0028 A  0030 A  0031 A  0032 A  0033 A  0034 A  0035 A  0037 A  0038 ABCG  0039 A  "
+        "0040 A  0041 A  0044 AB  0046 A  0047 AB  0048 A  0049 A  0050 A  0051 AX  0052 A  0053 AC  "
+        "0054 A  0056 A  0057 ABZ  0058 A  0059 AKM  0060 ASX  0061 A  0062 AL  0063 A  0064 AB  "
+        "0065 A  0066 AC  0067 A  0068 AC  0069 A  0071 AB  0072 A  0073 A  0074 A  0075 A  0076 A  "
+        "0077 AB  0078 A  0079 A  0080 ABCD  0081 A  0082 AD  0083 A  0084 A  0085 ABCDIX  0086 A  "
+        "0087 A  0089 A  0090 A  0091 A  0092 A  0095 A  0096 A  0097 A  0100 A  0101 A  0104 A  "
+        "0105 ACD  0106 A  0107 A  0108 A  0109 AB  0110 AO  0111 A  0112 A  0113 A  0114 A  0115 A  "
+        "0116 AS  0117 A  0118 ACEKMS  0119 AB  0120 AB  0121 A  0122 AB  0123 A  0124 ABW  0125 A  "
+        "0126 A  0127 A  0131 A  0132 AW  0133 A  0134 A  0135 A  0137 A  0138 A  0139 A  0141 A  "
+        "0143 A  0145 A  0146 A  0147 A  0149 A  0151 EFGHJMNRWZ  0152 A  0154 A  0155 ABDLM  0156 A  "
+        "0157 A  0158 A  0159 A  0160 A  0161 A  0162 A  0163 A  0164 A  0167 A  0168 AC  0169 A  "
+        "0170 A  0171 AS  0172 A  0173 A  0174 ABC  0175 XYZ  0176 A  0177 A  0178 A  0179 A  0180 A  "
+        "0182 A  0184 A  0185 BCJM  0188 B  0189 AB  0190 A  0192 A  0193 A  0194 A  0195 A  "
+        "0196 ABCHIKLMNOPST  0197 A  0198 AB  0199 ABN  0200 A  0201 A  0202 CN  0203 A  0204 A  ");
+    std::vector<std::string> expected;
+    for (std::string institution, letters; campuses >> institution >> letters;)
+        for (char letter : letters) expected.push_back(institution + letter);
+    ASSERT_EQ(expected.size(), CAMPUS_CODE_COUNT);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(campus_codes[i], expected[i]) << "row " << i;
+        EXPECT_EQ(in_code_table(expected[i].c_str(), campus_codes), 1) << expected[i];
+    }
+
+    // 1001 twice, then 1002 to 1205 but for four numbers, then 3001.
+    expected = {"1001"};
+    for (int n = 1001; n <= 1205; ++n)
+        if (n != 1005 && n != 1093 && n != 1130 && n != 1166) expected.push_back(std::to_string(n));
+    expected.push_back("3001");
+    ASSERT_EQ(expected.size(), INSTITUTION_NUMBER_COUNT);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(institution_numbers[i], expected[i]) << "row " << i;
+        EXPECT_EQ(in_code_table(expected[i].c_str(), institution_numbers), 1) << expected[i];
+    }
 }
 
 }  // namespace

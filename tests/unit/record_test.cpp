@@ -6,6 +6,8 @@
 
 #include "engine/run/run.h"
 #include "engine/run/switches.h"
+#include "kits/contract/contract_kit.h"
+#include "kits/person/person_kit.h"
 #include "line_buffer.h"
 #include "test_kit.h"
 
@@ -26,6 +28,22 @@ TEST(FieldRecord, HoldsItsMembersAndNothingElse) {
     };
     EXPECT_EQ(sizeof(FLD), sizeof(Members));
     EXPECT_EQ(sizeof(EntryList), 2 * sizeof(uint32_t) + sizeof(const char**));
+}
+
+// Both kits' rows are numbered in record order, fill the fixed-length line exactly and are
+// all written under -g5: no field of either kit is output as not applicable.
+TEST(FieldRecord, KitTablesNumberTheirRowsAndWriteEveryFieldUnderG5) {
+    for (const Kit* kit : {&contract::kit, &person::kit}) {
+        const KitDescriptor& d = *kit->descriptor;
+        uint32_t length = 0;
+        for (uint32_t i = 0; i < d.field_count; ++i) {
+            const FLD& f = kit->fields[i];
+            EXPECT_EQ(f.number, i + 1) << d.kit_id << " " << f.name;
+            EXPECT_EQ(f.g5_output, 1u) << d.kit_id << " " << f.name;
+            length += f.length;
+        }
+        EXPECT_EQ(length, d.fixed_record_length) << d.kit_id;
+    }
 }
 
 struct CsvCase {
