@@ -201,6 +201,24 @@ TEST_F(CodeLists, NotFoundInEitherPlaceNamesThePlainFile) {
     EXPECT_EXIT(load_postcodes(), testing::ExitedWithCode(255), "^Can't open: postcode.csv\n");
 }
 
+// In batch mode only the batch record of the internal error is written.
+TEST_F(CodeLists, MissingFileEndsTheRunWithoutAMessageInBatchMode) {
+    run_settings.batch_mode = true;
+    EXPECT_EXIT(load_postcodes(), testing::ExitedWithCode(IERR_FINPUT), "^[0-9]{8} #{13} ");
+    EXPECT_EXIT(load_subject_codes(), testing::ExitedWithCode(IERR_FINPUT), "^[0-9]{8} #{13} ");
+}
+
+// A code file that opens but cannot be read (here a folder) ends the run; the message
+// naming it is left out in batch mode.
+TEST_F(CodeLists, FailedReadEndsTheRun) {
+    const auto read_folder = [] {
+        read_code_file(std::fopen(".", "r"), "subjcode.csv", [](const char*, const char*) {});
+    };
+    EXPECT_EXIT(read_folder(), testing::ExitedWithCode(255), "^Can't read: subjcode.csv\n");
+    run_settings.batch_mode = true;
+    EXPECT_EXIT(read_folder(), testing::ExitedWithCode(IERR_FINPUT), "^[0-9]{8} #{13} ");
+}
+
 TEST_F(CodeLists, CombinedPathOverTheNameLimitIsNotTried) {
     // 250 characters of folder names and the 12 of the file name make 262.
     std::string dir;

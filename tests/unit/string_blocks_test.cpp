@@ -68,13 +68,17 @@ TEST_F(StringBlocks, OversizedTextGetsABlockOfItsOwn) {
     EXPECT_STREQ(before, "before");
 }
 
+// The trace holds the whole text, even a code as long as a valid-entry line leaves room for.
 TEST_F(StringBlocks, TraceIsPrintedFromDebugLevelNine) {
-    for (uint32_t level : {8u, 9u}) {
-        run_settings.debug_level = level;
-        testing::internal::CaptureStdout();
-        stralloc("GR01");
-        std::fflush(stdout);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), level >= 9 ? "stralloc: GR01\n" : "");
+    for (const std::string& text : {std::string("GR01"), std::string(4087, 'C')}) {
+        for (uint32_t level : {8u, 9u}) {
+            run_settings.debug_level = level;
+            testing::internal::CaptureStdout();
+            stralloc(text.c_str());
+            std::fflush(stdout);
+            EXPECT_EQ(testing::internal::GetCapturedStdout(), level >= 9 ? "stralloc: " + text + "\n" : "")
+                << text.size() << " characters";
+        }
     }
 }
 
