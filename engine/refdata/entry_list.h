@@ -31,6 +31,8 @@ constexpr uint32_t DEFAULT_ALLOC_STEP = 128;
 uint32_t allocation_step();
 
 const char* stralloc(const char* text);
+// Where a string block comes from: std::malloc, replaced by tests to make it fail.
+extern void* (*stralloc_malloc)(std::size_t size);
 // Frees every string block, so every text stralloc gave is gone. The run never calls it
 // (its texts live until the process ends); tests and tools that load lists repeatedly do.
 void stralloc_release();

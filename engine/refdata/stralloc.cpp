@@ -27,7 +27,7 @@ std::size_t current_used = 0;
 char trace[LINE_BUFFER_SIZE + 16];
 
 char* new_block(std::size_t size) {
-    void* memory = std::malloc(sizeof(BlockLink) + size);
+    void* memory = stralloc_malloc(sizeof(BlockLink) + size);
     if (memory == nullptr) {
         if (!run_settings.batch_mode) std::fprintf(stderr, MSG_BLOCK_FAILED, static_cast<unsigned>(size));
         internal_error(IERR_MEMORY);
@@ -39,6 +39,8 @@ char* new_block(std::size_t size) {
 }
 
 }  // namespace
+
+void* (*stralloc_malloc)(std::size_t) = std::malloc;
 
 uint32_t allocation_step() {
     const uint32_t step = run_settings.alloc_step;

@@ -231,6 +231,26 @@ TEST_F(StringBlocks, ListWithoutMemoryEndsTheRunWithItsMessage) {
     run_settings.batch_mode = false;
 }
 
+// A string block that cannot be had ends the run with internal error 6 and the message naming
+// its size, which batch mode leaves out: a fresh block of the step, or one of a text's own.
+TEST_F(StringBlocks, BlockWithoutMemoryEndsTheRunWithItsMessage) {
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {{"GR01", "^stralloc Failed allocating 128 bytes\\.\n"},
+                 {std::string(200, 'L'), "^stralloc Failed allocating 201 bytes\\.\n"}};
+    for (const bool batch : {false, true}) {
+        run_settings.batch_mode = batch;
+        for (const auto& c : cases) {
+            stralloc_release();
+            stralloc_malloc = [](std::size_t) -> void* { return nullptr; };
+            EXPECT_EXIT(stralloc(c.text.c_str()), testing::ExitedWithCode(batch ? 6 : 255),
+                        batch ? "^[0-9]{8} #{13}    ### ######## 6      ####   #\n$" : c.message);
+            stralloc_malloc = std::malloc;
+        }
+    }
+}
+
 TEST_F(StringBlocks, EmptyListContainsNothing) {
     list_build_index(list);
     EXPECT_EQ(list_index_of(list), nullptr);
