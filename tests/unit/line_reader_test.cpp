@@ -95,6 +95,7 @@ TEST(LineReader, GivesTheLinesOfATextModeStream) {
         {"CR CR LF keeps the first CR", "a\r\r\nb"},
         {"0x1A ends the input", std::string("ab\ncd\x1A" "ef\n")},
         {"0x1A after a CR", std::string("ab\r\x1A" "cd")},
+        {"0x1A as the last byte", std::string("ab\ncd\n\x1A")},
         {"NUL bytes are characters", std::string("a\0b\n\0\n", 6)},
         {"empty lines", "\n\n\r\n"},
         {"empty input", ""},
@@ -143,6 +144,25 @@ TEST(LineReader, AgreesWithTheModelAcrossBufferBoundaries) {
             }
         }
     }
+}
+
+// A file of CR LF lines over more than two of the reader's buffers of 256 KiB: the carriage
+// return and the 0x1A are looked for afresh in every buffer, and a CR LF pair split by the end
+// of the first buffer is still a line end.
+TEST(LineReader, FileLongerThanTheBufferKeepsItsLineEndsAndItsEnd) {
+    constexpr std::size_t buffer = std::size_t{1} << 18;
+    const std::string line = "71062,0123,,,\r\n";
+    std::string data;
+    while (data.size() < 2 * buffer + 100000) data += line;
+    data[buffer - 2] = 'x';
+    data[buffer - 1] = '\r';
+    data[buffer] = '\n';
+    data[buffer + 7] = '\r';  // a lone carriage return, in the second buffer
+    data[buffer + 200000] = 0x1A;
+    const auto expected = model_lines(data, 4095);
+    ASSERT_LT(expected.size(), data.size() / line.size());  // the input ends at the 0x1A
+    EXPECT_EQ(reader_lines(data, 4095), expected);
+    EXPECT_EQ(taken_lines(data, 4095), expected);
 }
 
 // A Ctrl-Z ends the input inside a line too, however much follows it.
