@@ -70,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CsvCase{"\"a\",\"b\",c", 3, {"a", "b", "c"}},
                       CsvCase{"x,\"A,B\",c", 3, {"x", "A,B", "c"}},
                       CsvCase{"x,\"A\"B,c", -1, {}},
+                      // A closing quote may be followed by a line feed as by a comma; the quote
+                      // then stays, since no comma follows it directly.
+                      CsvCase{"x,\"A\"\n,c", 3, {"x", "A\"\n", "c"}},
                       CsvCase{"a,b,c,d,e", 3, {"a", "b", "c,d,e"}},
                       CsvCase{"a,b,\"c\"", 3, {"a", "b", "c"}},
                       CsvCase{"a,b,\"\"", 3, {"a", "b", ""}},

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/run/plain_split.h"
 #include "engine/run/switches.h"
+#include "kits/contract/contract_kit.h"
 #include "tests/unit/line_buffer.h"
 #include "tests/unit/test_kit.h"
 #include "tests/test_random.h"
@@ -28,8 +30,12 @@ TEST(FieldViewModel, ViewsCopyUpToTheirLimitTheNulOrTheBufferEnd) {
     const int32_t format = run_settings.input_format;
     TestRandom next(17);
     for (int round = 0; round < 4000; ++round) {
+        // Some lines hold bytes of every value, as a line let through with -y may.
+        const bool wild = round % 4 == 1;
         for (std::size_t i = 0; i < LINE_BUFFER_SIZE; ++i)
-            line_buffer[i] = next() % 16 == 0 ? '\0' : static_cast<char>('a' + next() % 26);
+            line_buffer[i] = next() % 16 == 0 ? '\0'
+                             : wild           ? static_cast<char>(1 + next() % 255)
+                                              : static_cast<char>('a' + next() % 26);
         if (round % 5 == 0) std::memset(line_buffer, 'z', LINE_BUFFER_SIZE);  // no NUL at all
         FLD& f = field_def(1);
         f.position = next() % 3 == 0 ? static_cast<uint32_t>(LINE_BUFFER_SIZE - next() % 40) : next() % LINE_BUFFER_SIZE;
@@ -75,6 +81,40 @@ TEST(FieldViewModel, AnOpenLineKeepsTheSameLimit) {
         views_end_line();
     }
     std::memset(line_buffer, 0, LINE_BUFFER_SIZE);
+}
+
+// Fields that a short line left where an earlier line put them may all start inside one long
+// value: with declared lengths of 1000 their values and cuts outgrow what an open line keeps,
+// and every view past that room still reads the line, not what it kept of the line before.
+TEST(FieldViewModel, AnOpenLineWithMoreCopiesThanItKeepsReadsEveryField) {
+    active_kit = contract::kit;
+    const int32_t format = run_settings.input_format;
+    run_settings.input_format = FORMAT_CSV;
+    std::vector<FLD> table;  // the kit's compiled-in rows, put back at the end
+    for (uint32_t i = 0; i < field_count(); ++i) {
+        FLD& f = field_def(static_cast<int>(i));
+        table.push_back(f);
+        f.position = 10 * i;
+        f.length = 1000;
+    }
+    std::string short_values(LINE_BUFFER_SIZE - 1, 'a');
+    for (std::size_t at = 2; at < short_values.size(); at += 10) short_values[at] = '\0';
+    put_line(short_values);
+    views_begin_line();
+    for (uint32_t i = 0; i < field_count(); ++i) EXPECT_STREQ(field_value(static_cast<int>(i)), "aa");
+    views_end_line();
+    put_line(std::string(4000, 'b'));  // every value longer than a view, so each is copied
+    views_begin_line();
+    for (uint32_t i = 0; i < field_count(); ++i) {
+        const auto index = static_cast<int>(i);
+        EXPECT_EQ(field_value(index), model_copy(10 * i, VIEW_BUFFER_SIZE - 1)) << "field " << i;
+        EXPECT_EQ(field_cut(index), model_copy(10 * i, 1000)) << "field " << i;
+    }
+    views_end_line();
+    for (uint32_t i = 0; i < field_count(); ++i) field_def(static_cast<int>(i)) = table[i];
+    run_settings.input_format = format;
+    std::memset(line_buffer, 0, LINE_BUFFER_SIZE);
+    test_kit::activate();
 }
 
 // field_value2 copies into a buffer of its own, so that a rule can hold two values at once.
