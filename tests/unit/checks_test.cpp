@@ -272,7 +272,8 @@ TEST_F(Checks, FieldLongReadsTheCutValueLikeAtol) {
                           // eight characters, read at once when all are digits
                           Case{LONG, "00000001", 1}, Case{LONG, "99999999", 99999999}, Case{LONG, "1234567X", 1234567},
                           Case{LONG, " 1234567", 1234567}, Case{LONG, "-1234567", -1234567}, Case{LONG, "1234:678", 1234},
-                          Case{LONG, "1234/678", 1234},
+                          Case{LONG, "1234/678", 1234}, Case{LONG, ":2345678", 0}, Case{LONG, "?2345678", 0},
+                          Case{LONG, "1234567\xb9", 1234567}, Case{LONG, "\xb1" "2345678", 0},
                           Case{WIDE, "2147483647", INT32_MAX}, Case{WIDE, "-2147483648", INT32_MIN},
                           // beyond 32 bits: saturates at the nearest limit
                           Case{WIDE, "2147483648", INT32_MAX}, Case{WIDE, "-2147483649", INT32_MIN},

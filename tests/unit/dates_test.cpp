@@ -97,7 +97,8 @@ TEST(CompactDate, NeedsTheCompactFormAndAValidDate) {
                           Case{"19000101", 1},  // day number 0
                           Case{"05/11/1962", 0}, Case{"5-1-1962", 0}, Case{"19000229", 0}, Case{"1962110", 0},
                           // the characters next to the digits, and a digit with its top bit set
-                          Case{"1962110:", 0}, Case{"1962110/", 0}, Case{"19621?05", 0}, Case{"1962\xb9" "105", 0}}) {
+                          Case{"1962110:", 0}, Case{"1962110/", 0}, Case{"19621?05", 0}, Case{"1962\xb9" "105", 0},
+                          Case{"209\xb9" "0101", 0}}) {
         put(DATE, c.value);
         EXPECT_EQ(is_compact_date(DATE), c.expected) << c.value;
     }
