@@ -47,13 +47,30 @@ TEST_F(Checks, InListGivesTheSameAnswerThroughTheIndex) {
     EntryList list{};
     for (int i = 0; i < 1000; ++i) list_add(list, std::string("A").append(std::to_string(i)).c_str());
     list_add(list, "A1");  // a repeat
+    list_add(list, "ABCDEFGH");
     list_build_index(list);
+    EXPECT_EQ(in_list(list, "ABCDEFGH"), 1);
+    EXPECT_EQ(in_list(list, "ABCDEFG\xc8"), 0);  // the last character differs in its top bit alone
     EXPECT_EQ(in_list(list, "A1"), 1);
     EXPECT_EQ(in_list(list, "A999"), 1);
     EXPECT_EQ(in_list(list, "A"), 0);
     EXPECT_EQ(in_list(list, "A1000"), 0);
     EXPECT_EQ(in_list(list, "a1"), 0);
     EXPECT_EQ(in_list(list, ""), 0);
+    list_release(list);
+}
+
+// Seven characters is the longest text packed into a key of its own: a list of such codes
+// alone is indexed and asked like any other.
+TEST_F(Checks, InListFindsSevenCharacterCodesThroughTheIndex) {
+    EntryList list{};
+    for (int i = 0; i < 16; ++i) list_add(list, std::string("CODE").append(std::to_string(100 + i)).c_str());
+    list_build_index(list);
+    ASSERT_NE(list_index_of(list), nullptr);
+    EXPECT_EQ(in_list(list, "CODE100"), 1);
+    EXPECT_EQ(in_list(list, "CODE115"), 1);
+    EXPECT_EQ(in_list(list, "CODE116"), 0);
+    EXPECT_EQ(in_list(list, "CODE10"), 0);
     list_release(list);
 }
 
@@ -500,6 +517,13 @@ TEST(CodeSet, AgreesWithTheScanOfTheSameTable) {
     static const char ended_at_once[][6] = {"", "1"};
     EXPECT_EQ(in_code_table("1", CodeSet{ended_at_once}), 0);
 
+    // Sixteen codes, as many as the smallest index has slots: a text that is none of them
+    // is still answered.
+    static const char sixteen[][6] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", ""};
+    const CodeSet sixteen_set{sixteen};
+    for (const char* text : {"A", "P", "Q", "AB", "1"})
+        EXPECT_EQ(in_code_table(text, sixteen_set), in_code_table(text, sixteen)) << text;
+
     char text[8] = {};
     static const char many[][6] = {"0001A", "0001S", "0175X", "1205", "3001", ""};
     const CodeSet many_set{many};
@@ -512,7 +536,7 @@ TEST(CodeSet, AgreesWithTheScanOfTheSameTable) {
 // A field's view in the line is packed from one word there: the characters after the value
 // count for nothing, up to the last bytes of the line buffer.
 TEST(CodeSet, TakesAViewInTheLineWithoutTheCharactersAfterIt) {
-    static const char line_codes[][6] = {"2B", "XX", "1001", ""};
+    static const char line_codes[][6] = {"2B", "XX", "1001", "0175X", ""};
     const CodeSet set{line_codes};
     for (std::size_t at = LINE_BUFFER_SIZE - 16; at + 5 <= LINE_BUFFER_SIZE; ++at) {
         std::memset(line_buffer, 'X', sizeof line_buffer);
@@ -521,6 +545,8 @@ TEST(CodeSet, TakesAViewInTheLineWithoutTheCharactersAfterIt) {
         EXPECT_EQ(set.contains(FieldText{line_buffer + at, 3}), 0) << at;
         EXPECT_EQ(set.contains(FieldText{line_buffer + at, 5}), 0) << at;
     }
+    std::memcpy(line_buffer + LINE_BUFFER_SIZE - 6, "0175X", 5);  // a code of five, the longest
+    EXPECT_EQ(set.contains(FieldText{line_buffer + LINE_BUFFER_SIZE - 6, 5}), 1);
     std::memset(line_buffer, 0, sizeof line_buffer);
 }
 
