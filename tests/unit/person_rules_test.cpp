@@ -93,7 +93,6 @@ protected:
         return true;
     }
 
-
     static void set_countries(unsigned countries) {
         for (int n = 1; n <= 4; ++n) run_settings.country[n] = (countries >> (n - 1)) & 1u;
     }

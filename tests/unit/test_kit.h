@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <iterator>
 
 #include "engine/run/run.h"
 
@@ -37,28 +39,24 @@ inline const KitDescriptor descriptor = {
     "70099va.csv", "70099.err", "70099.bin", ".ERRORS", ".WARNINGS", ".SUMMARY", ".INF", "70099rl.csv", 0,
 };
 
-inline FLD fields[3] = {
+// The fields as declared; fields is the run's copy, which tests change.
+inline const FLD declared_fields[3] = {
     {1, "ID", 1, 4, 0, 1, id_rule, default_variant_test, {}, 0},
     {2, "CODE", 1, 2, 4, 1, code_rule, default_variant_test, {}, 0},
     {3, "NOTE", 1, 4, 6, 1, note_rule, default_variant_test, {}, 0},
 };
+inline FLD fields[3] = {declared_fields[0], declared_fields[1], declared_fields[2]};
 
 inline std::array<RuleEntry, 4> rules = rule_catalogue;
 
-// Makes the test kit the active one with its fields as declared and fresh counts.
+// Makes the test kit the active one with its fields as declared and fresh counts. A field
+// keeps the valid-entry list a test loaded into it, which the test releases.
 inline void activate() {
     rules = rule_catalogue;
-    fields[0].position = 0;
-    fields[1].position = 4;
-    fields[2].position = 6;
-    fields[0].length = 4;
-    fields[1].length = 2;
-    fields[2].length = 4;
-    for (FLD& f : fields) {
-        f.type = 1;
-        f.g5_output = 1;
-        f.variant_test = default_variant_test;
-        f.selected = 0;
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        const EntryList list = fields[i].list;
+        fields[i] = declared_fields[i];
+        fields[i].list = list;
     }
     code_fails = false;
     note_warns = false;
