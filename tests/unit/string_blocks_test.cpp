@@ -16,6 +16,10 @@ namespace {
 // about the copy in "K" + std::to_string(i).
 std::string numbered(const char* prefix, int number) { return std::string(prefix).append(std::to_string(number)); }
 
+// What a batch run writes when memory runs out, in place of the message: the batch record
+// of internal error 6 alone.
+constexpr const char* BATCH_MEMORY_RECORD = "^[0-9]{8} #{13}    ### ######## 6      ####   #\n$";
+
 class StringBlocks : public ::testing::Test {
 protected:
     void SetUp() override { run_settings = RunSettings{}; }
@@ -223,7 +227,7 @@ TEST_F(StringBlocks, ListWithoutMemoryEndsTheRunWithItsMessage) {
             list_realloc = no_resize;
             EXPECT_EXIT(c.shrink ? list_shrink(list) : (void)list_add(list, "CODE"),
                         testing::ExitedWithCode(batch ? 6 : 255),
-                        batch ? "^[0-9]{8} #############    ### ######## 6      ####   #\n$" : c.message);
+                        batch ? BATCH_MEMORY_RECORD : c.message);
             list_calloc = std::calloc;
             list_realloc = std::realloc;
         }
@@ -245,7 +249,7 @@ TEST_F(StringBlocks, BlockWithoutMemoryEndsTheRunWithItsMessage) {
             stralloc_release();
             stralloc_malloc = [](std::size_t) -> void* { return nullptr; };
             EXPECT_EXIT(stralloc(c.text.c_str()), testing::ExitedWithCode(batch ? 6 : 255),
-                        batch ? "^[0-9]{8} #{13}    ### ######## 6      ####   #\n$" : c.message);
+                        batch ? BATCH_MEMORY_RECORD : c.message);
             stralloc_malloc = std::malloc;
         }
     }
