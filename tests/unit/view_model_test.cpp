@@ -83,20 +83,42 @@ TEST(FieldViewModel, AnOpenLineKeepsTheSameLimit) {
     std::memset(line_buffer, 0, LINE_BUFFER_SIZE);
 }
 
+// The contract kit active on comma-separated input, each of its fields placed and sized by
+// `lay_out`; the compiled-in rows, the format and an empty line_buffer are put back at the end.
+class ContractFieldsLaidOut {
+public:
+    template <typename LayOut>
+    explicit ContractFieldsLaidOut(LayOut lay_out) : format_(run_settings.input_format) {
+        active_kit = contract::kit;
+        run_settings.input_format = FORMAT_CSV;
+        for (uint32_t i = 0; i < field_count(); ++i) {
+            FLD& f = field_def(static_cast<int>(i));
+            table_.push_back(f);
+            lay_out(i, f);
+        }
+    }
+    ContractFieldsLaidOut(const ContractFieldsLaidOut&) = delete;
+    ContractFieldsLaidOut& operator=(const ContractFieldsLaidOut&) = delete;
+    ~ContractFieldsLaidOut() {
+        for (uint32_t i = 0; i < field_count(); ++i) field_def(static_cast<int>(i)) = table_[i];
+        run_settings.input_format = format_;
+        std::memset(line_buffer, 0, LINE_BUFFER_SIZE);
+        test_kit::activate();
+    }
+
+private:
+    int32_t format_;
+    std::vector<FLD> table_;
+};
+
 // Fields that a short line left where an earlier line put them may all start inside one long
 // value: with declared lengths of 1000 their values and cuts outgrow what an open line keeps,
 // and every view past that room still reads the line, not what it kept of the line before.
 TEST(FieldViewModel, AnOpenLineWithMoreCopiesThanItKeepsReadsEveryField) {
-    active_kit = contract::kit;
-    const int32_t format = run_settings.input_format;
-    run_settings.input_format = FORMAT_CSV;
-    std::vector<FLD> table;  // the kit's compiled-in rows, put back at the end
-    for (uint32_t i = 0; i < field_count(); ++i) {
-        FLD& f = field_def(static_cast<int>(i));
-        table.push_back(f);
+    const ContractFieldsLaidOut laid_out([](uint32_t i, FLD& f) {
         f.position = 10 * i;
         f.length = 1000;
-    }
+    });
     std::string short_values(LINE_BUFFER_SIZE - 1, 'a');
     for (std::size_t at = 2; at < short_values.size(); at += 10) short_values[at] = '\0';
     put_line(short_values);
@@ -111,10 +133,27 @@ TEST(FieldViewModel, AnOpenLineWithMoreCopiesThanItKeepsReadsEveryField) {
         EXPECT_EQ(field_cut(index), model_copy(10 * i, 1000)) << "field " << i;
     }
     views_end_line();
-    for (uint32_t i = 0; i < field_count(); ++i) field_def(static_cast<int>(i)) = table[i];
-    run_settings.input_format = format;
-    std::memset(line_buffer, 0, LINE_BUFFER_SIZE);
-    test_kit::activate();
+}
+
+// Copies that fill the room to its last byte: seven fields at the line's start each copy their
+// value (1023 characters and a NUL) and a one-character cut (two bytes), 7,182 bytes, and
+// the eighth's cut of 1,010 characters would fill the room's other 1,010 bytes, leaving none
+// for its NUL. It is read from the line instead, and nothing is written past the room.
+TEST(FieldViewModel, ACopyWithoutRoomForItsNulIsNotKept) {
+    const ContractFieldsLaidOut laid_out([](uint32_t i, FLD& f) {
+        f.position = 0;
+        f.length = i < 7 ? 1 : i == 7 ? 1010 : 1000;
+    });
+    put_line(std::string(4000, 'b'));
+    views_begin_line();
+    for (uint32_t i = 0; i < field_count(); ++i) {
+        const auto index = static_cast<int>(i);
+        const FieldText value = field_text(index), cut = field_cut_text(index);
+        EXPECT_EQ(std::string(value.text, value.length), std::string(VIEW_BUFFER_SIZE - 1, 'b')) << "field " << i;
+        EXPECT_EQ(std::string(cut.text, cut.length), std::string(field_def(index).length, 'b')) << "field " << i;
+        EXPECT_EQ(cut.text[cut.length], '\0') << "field " << i;
+    }
+    views_end_line();
 }
 
 // field_value2 copies into a buffer of its own, so that a rule can hold two values at once.
