@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
 #include "engine/run/run.h"
 #include "engine/run/switches.h"
+#include "tests/unit/line_buffer.h"
 
 namespace check_kit {
 
@@ -56,9 +56,7 @@ inline void load_record(std::initializer_list<std::pair<int, const char*>> value
     std::string line;
     for (std::size_t i = 0; i < texts.size(); ++i) line += (i == 0 ? "" : ",") + texts[i];
     ASSERT_LT(line.size(), LINE_READ_SIZE);
-    std::memset(line_buffer, 0, sizeof line_buffer);
-    std::memcpy(line_buffer, line.data(), line.size());
-    line_length = static_cast<uint32_t>(line.size());
+    put_line(line);
     ASSERT_EQ(split_csv(line_buffer), FIELDS);
 }
 

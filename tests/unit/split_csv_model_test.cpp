@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kits/contract/contract_kit.h"
+#include "tests/unit/line_buffer.h"
 #include "tests/unit/test_kit.h"
 #include "tests/test_random.h"
 
@@ -63,9 +64,7 @@ Split model_split(const std::string& line, int fields, std::vector<uint32_t> pos
 }
 
 Split engine_split(const std::string& line) {
-    std::memset(line_buffer, 0, LINE_BUFFER_SIZE);
-    std::memcpy(line_buffer, line.data(), line.size());
-    line_length = static_cast<uint32_t>(line.size());
+    put_line(line);
     Split s;
     s.count = split_csv(line_buffer);
     for (uint32_t f = 0; f < field_count(); ++f) s.positions.push_back(field_def(static_cast<int>(f)).position);
