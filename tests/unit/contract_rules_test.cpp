@@ -565,6 +565,13 @@ TEST(ContractCodeTables, HoldExactlyTheListedCodes) {
 
 // Every row of both tables, in order: a code changed or left out shows up as its row.
 TEST(ContractCodeTables, HoldEveryListedCodeInOrder) {
+    // Each row holds its code, and the table's lookup finds it.
+    const auto expect_rows = [](CodeTable table, const std::vector<std::string>& rows) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(table[i], rows[i]) << "row " << i;
+            EXPECT_EQ(in_code_table(rows[i].c_str(), table), 1) << rows[i];
+        }
+    };
     // Each institution identifier followed by the letters of its campuses.
     std::istringstream campuses(
         "0001 ASW  0002 CORS  0003 A  0006 A  0007 A  0009 A  0010 A  0011 AW  0012 AMST  0013 A  "
@@ -587,10 +594,7 @@ TEST(ContractCodeTables, HoldEveryListedCodeInOrder) {
     for (std::string institution, letters; campuses >> institution >> letters;)
         for (char letter : letters) expected.push_back(institution + letter);
     ASSERT_EQ(expected.size(), CAMPUS_CODE_COUNT);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(campus_codes[i], expected[i]) << "row " << i;
-        EXPECT_EQ(in_code_table(expected[i].c_str(), campus_codes), 1) << expected[i];
-    }
+    expect_rows(campus_codes, expected);
 
     // 1001 twice, then 1002 to 1205 but for four numbers, then 3001.
     expected = {"1001"};
@@ -598,10 +602,7 @@ TEST(ContractCodeTables, HoldEveryListedCodeInOrder) {
         if (n != 1005 && n != 1093 && n != 1130 && n != 1166) expected.push_back(std::to_string(n));
     expected.push_back("3001");
     ASSERT_EQ(expected.size(), INSTITUTION_NUMBER_COUNT);
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(institution_numbers[i], expected[i]) << "row " << i;
-        EXPECT_EQ(in_code_table(expected[i].c_str(), institution_numbers), 1) << expected[i];
-    }
+    expect_rows(institution_numbers, expected);
 }
 
 }  // namespace
